@@ -1,0 +1,34 @@
+#pragma once
+#include <QString>
+
+// The five settings profiles; exactly one is active (check-marked in the menu).
+enum class Profile { Tcp, Dms, Gsm, Dtp, Own };
+
+// The profile file of each profile: "tcp.ini", "dms.ini", "gsm.ini", "DTP2.ini", "asetus.ini".
+QString profileFileName(Profile profile);
+
+// The profile that start-up check-marks for a stored "Asetustiedosto" value: its
+// first three characters upper-cased select TCP, DMS, GSM or DTP; anything else
+// (also a value shorter than three characters, or none) is the own profile.
+Profile profileForStoredName(const QString& asetustiedosto);
+
+// Where the program's files are. Established once at start-up and kept for the
+// whole run; the data folder always ends in "/".
+struct AppPaths {
+    QString indexFile;   // windows directory + "lumora.ini"
+    QString dataFolder;  // value of "polku" + "/" ("/" alone when the key is missing)
+};
+
+// The data folder for a "polku" value: cut at the first NUL, "/" appended unless
+// it already ends in one.
+QString dataFolderFromPolku(const QString& polku);
+
+// Reads "polku" from the index file in `windowsDirectory` and derives both paths.
+AppPaths locateAppPaths(const QString& windowsDirectory);
+
+const AppPaths& appPaths();
+void setAppPaths(const AppPaths& paths);
+
+// data folder + the active profile's file name, read again from "Asetustiedosto"
+// each time (the value may have changed since the last call).
+QString activeProfilePath();
