@@ -341,11 +341,12 @@ void gsm::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-void gsm::changeEvent(QEvent* event)
+bool gsm::event(QEvent* event)
 {
-    QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_loaded)
+    const bool handled = QMainWindow::event(event);
+    if (event->type() == QEvent::WindowActivate && m_loaded)
         Form_Activate();
+    return handled;
 }
 
 void gsm::raiseMainWindow()
