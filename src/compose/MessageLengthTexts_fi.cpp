@@ -1,7 +1,6 @@
 #include "compose/MessageLengthTexts.h"
 
-const MessageLengthTexts& messageLengthTexts()
-{
+const MessageLengthTexts& messageLengthTexts() {
     static const MessageLengthTexts texts{
         QStringLiteral("Viesti saa olla korkeintaan"),
         QStringLiteral(" merkkiä pitkä!"),

@@ -1,7 +1,6 @@
 #include "shell/ShellTexts.h"
 
-const ShellTexts& shellTexts()
-{
+const ShellTexts& shellTexts() {
     static const ShellTexts texts{
         .editionConstant = QString(),
         .label4Suffix = QStringLiteral(" merkkiä jäljellä"),

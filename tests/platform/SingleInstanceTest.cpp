@@ -7,8 +7,7 @@
 class SingleInstanceTest : public QObject {
     Q_OBJECT
 private slots:
-    void secondCopyFindsTheFirstAndAsksForActivation()
-    {
+    void secondCopyFindsTheFirstAndAsksForActivation() {
         TempDir d;
         const QString name = d.file("instance");
         LocalSingleInstance first(name);
@@ -26,8 +25,7 @@ private slots:
         QTRY_COMPARE(activations, 2);
     }
 
-    void instanceIsFreeAgainAfterTheHolderEnds()
-    {
+    void instanceIsFreeAgainAfterTheHolderEnds() {
         TempDir d;
         const QString name = d.file("instance");
         {
@@ -40,8 +38,7 @@ private slots:
         QVERIFY(later.anotherInstanceRunning());
     }
 
-    void leftoverSocketFileIsTakenOver()
-    {
+    void leftoverSocketFileIsTakenOver() {
         TempDir d;
         const QString name = d.file("instance");
         d.write("instance", "left behind by a crashed copy");
@@ -51,14 +48,12 @@ private slots:
         QVERIFY(second.anotherInstanceRunning());
     }
 
-    void withoutAServiceNoOtherInstanceIsSeen()
-    {
+    void withoutAServiceNoOtherInstanceIsSeen() {
         setSingleInstance(nullptr);
         QVERIFY(!singleInstance().anotherInstanceRunning());
     }
 
-    void defaultNameIsPrivateToTheUser()
-    {
+    void defaultNameIsPrivateToTheUser() {
         const QString name = LocalSingleInstance::defaultName();
         QVERIFY(name.startsWith('/'));
         QVERIFY(name.contains("lumora"));
