@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-int countCharacters(const QString& text) {
+int countCharacters(const QString& text)
+{
     int n = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
@@ -12,7 +13,8 @@ int countCharacters(const QString& text) {
     return n;
 }
 
-QString leftCharacters(const QString& text, int count) {
+QString leftCharacters(const QString& text, int count)
+{
     if (count <= 0)
         return QString();
     int n = 0;
@@ -26,7 +28,8 @@ QString leftCharacters(const QString& text, int count) {
     return text;
 }
 
-QString toCrLf(const QString& boxText) {
+QString toCrLf(const QString& boxText)
+{
     QString out;
     out.reserve(boxText.size() + boxText.size() / 8);
     for (qsizetype i = 0; i < boxText.size(); ++i) {
@@ -44,14 +47,16 @@ QString toCrLf(const QString& boxText) {
     return out;
 }
 
-QString fromCrLf(const QString& text) {
+QString fromCrLf(const QString& text)
+{
     QString out = text;
     out.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     out.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return out;
 }
 
-LengthVerdict measureMessage(const QString& crlfText, bool tcpProfile, const QString& sender) {
+LengthVerdict measureMessage(const QString& crlfText, bool tcpProfile, const QString& sender)
+{
     LengthVerdict v;
     v.length = countCharacters(crlfText);
     v.used = v.length;
@@ -63,6 +68,4 @@ LengthVerdict measureMessage(const QString& crlfText, bool tcpProfile, const QSt
     return v;
 }
 
-QString withSignSpace(int n) {
-    return n < 0 ? QString::number(n) : QLatin1Char(' ') + QString::number(n);
-}
+QString withSignSpace(int n) { return n < 0 ? QString::number(n) : QLatin1Char(' ') + QString::number(n); }

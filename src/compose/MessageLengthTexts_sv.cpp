@@ -1,6 +1,7 @@
 #include "compose/MessageLengthTexts.h"
 
-const MessageLengthTexts& messageLengthTexts() {
+const MessageLengthTexts& messageLengthTexts()
+{
     static const MessageLengthTexts texts{
         QStringLiteral("Meddelandelängd: 1 - max. "),
         QStringLiteral(" tecken"),

@@ -15,14 +15,11 @@ namespace {
 const MessageLengthContext* g_context = nullptr;
 }
 
-void setMessageLengthContext(const MessageLengthContext* context) {
-    g_context = context;
-}
-const MessageLengthContext* messageLengthContext() {
-    return g_context;
-}
+void setMessageLengthContext(const MessageLengthContext* context) { g_context = context; }
+const MessageLengthContext* messageLengthContext() { return g_context; }
 
-QString boxText(const QWidget& box) {
+QString boxText(const QWidget& box)
+{
     if (auto* plain = qobject_cast<const QPlainTextEdit*>(&box))
         return toCrLf(plain->toPlainText());
     if (auto* rich = qobject_cast<const QTextEdit*>(&box))
@@ -32,7 +29,8 @@ QString boxText(const QWidget& box) {
     return QString();
 }
 
-void setBoxText(QWidget& box, const QString& crlfText) {
+void setBoxText(QWidget& box, const QString& crlfText)
+{
     if (auto* plain = qobject_cast<QPlainTextEdit*>(&box)) {
         plain->setPlainText(fromCrLf(crlfText));
         plain->moveCursor(QTextCursor::End);
@@ -44,7 +42,8 @@ void setBoxText(QWidget& box, const QString& crlfText) {
     }
 }
 
-QString RemainingChars(QWidget& box) {
+QString RemainingChars(QWidget& box)
+{
     const QString text = boxText(box);
     const bool tcp = g_context && g_context->tcpChecked();
     const QString sender = g_context ? g_context->senderText() : QString();
@@ -52,8 +51,7 @@ QString RemainingChars(QWidget& box) {
     int used = verdict.used;
     if (verdict.overLength()) {
         const MessageLengthTexts& t = messageLengthTexts();
-        showMessage(t.overLengthBefore + withSignSpace(verdict.maximum) + t.overLengthAfter,
-                    MsgIcon::Exclamation);
+        showMessage(t.overLengthBefore + withSignSpace(verdict.maximum) + t.overLengthAfter, MsgIcon::Exclamation);
         QString kept = leftCharacters(text, verdict.maximum);
         // A cut between CR and LF would leave half a line break, which a box
         // cannot hold; the break goes as a whole.

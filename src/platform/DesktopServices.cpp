@@ -6,12 +6,14 @@
 #include <QScreen>
 #include <QWidget>
 
-QSize screenSize() {
+QSize screenSize()
+{
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->geometry().size() : QSize();
 }
 
-void sendKeystroke(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+void sendKeystroke(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
     if (!target)
         return;
     QKeyEvent press(QEvent::KeyPress, key, modifiers);

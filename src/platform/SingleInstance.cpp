@@ -18,22 +18,19 @@ SingleInstance* g_instance = &g_none;
 const QByteArray kActivate = "activate\n";
 } // namespace
 
-SingleInstance& singleInstance() {
-    return *g_instance;
-}
-void setSingleInstance(SingleInstance* service) {
-    g_instance = service ? service : &g_none;
-}
+SingleInstance& singleInstance() { return *g_instance; }
+void setSingleInstance(SingleInstance* service) { g_instance = service ? service : &g_none; }
 
-LocalSingleInstance::LocalSingleInstance(const QString& name, QObject* parent)
-    : QObject(parent), m_name(name) {}
+LocalSingleInstance::LocalSingleInstance(const QString& name, QObject* parent) : QObject(parent), m_name(name) {}
 
-LocalSingleInstance::~LocalSingleInstance() {
+LocalSingleInstance::~LocalSingleInstance()
+{
     if (m_server)
         m_server->close();
 }
 
-QString LocalSingleInstance::defaultName() {
+QString LocalSingleInstance::defaultName()
+{
     // The runtime folder is asked for directly: without one Qt would invent a
     // folder and warn about it.
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
@@ -42,7 +39,8 @@ QString LocalSingleInstance::defaultName() {
     return QDir::tempPath() + QStringLiteral("/lumora-%1.instance").arg(uint(getuid()));
 }
 
-bool LocalSingleInstance::anotherInstanceRunning() {
+bool LocalSingleInstance::anotherInstanceRunning()
+{
     if (m_server && m_server->isListening())
         return false;
     {
@@ -69,7 +67,8 @@ bool LocalSingleInstance::anotherInstanceRunning() {
     return false;
 }
 
-void LocalSingleInstance::onNewConnection() {
+void LocalSingleInstance::onNewConnection()
+{
     while (QLocalSocket* socket = m_server->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] {

@@ -4,8 +4,8 @@
 // The edition's captions of the main window, set when it loads, and the
 // edition constant that the About box tests.
 struct ShellTexts {
-    QString editionConstant; // "RUOTSI" in the Swedish edition, empty in the Finnish
-    QString label4Suffix;    // after the remaining count
+    QString editionConstant;  // "RUOTSI" in the Swedish edition, empty in the Finnish
+    QString label4Suffix;     // after the remaining count
     QString pane;
     QString versio;
     QString Label1;

@@ -1,6 +1,7 @@
 #include "shell/ShellTexts.h"
 
-const ShellTexts& shellTexts() {
+const ShellTexts& shellTexts()
+{
     static const ShellTexts texts{
         .editionConstant = QStringLiteral("RUOTSI"),
         .label4Suffix = QStringLiteral(" tecken kvar"),

@@ -7,7 +7,8 @@
 #include <cstring>
 #include <sys/stat.h>
 
-FileSizeQuery queryFileSize(const QString& path) {
+FileSizeQuery queryFileSize(const QString& path)
+{
     FileSizeQuery q;
     struct stat st;
     if (::stat(QFile::encodeName(path).constData(), &st) != 0) {
@@ -26,7 +27,8 @@ FileSizeQuery queryFileSize(const QString& path) {
     return q;
 }
 
-short directoryScrollMaximum(qint64 bytes) {
+short directoryScrollMaximum(qint64 bytes)
+{
     const qint64 beyond = bytes - 8 * 102;
     if (beyond <= 0)
         return 0;
@@ -37,7 +39,8 @@ short directoryScrollMaximum(qint64 bytes) {
     return short(std::min<qint64>(steps, 32767));
 }
 
-bool tcpProfileAvailable(const QString& dataFolder) {
+bool tcpProfileAvailable(const QString& dataFolder)
+{
     const QFileInfo info(dataFolder + QStringLiteral("tcp.ini"));
     return info.isFile() && info.isReadable();
 }

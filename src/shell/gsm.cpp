@@ -36,38 +36,44 @@ const QColor kLightCyan(0x00, 0xFF, 0xFF);
 
 const QString kSenderKey = QStringLiteral("lähettäjä");
 
-template <typename W> W* named(W* widget, const char* name) {
+template <typename W> W* named(W* widget, const char* name)
+{
     widget->setObjectName(QString::fromUtf8(name));
     return widget;
 }
 
-QFrame* panel3D(QWidget* parent, const char* name, const QRect& rect, QFrame::Shadow shadow) {
+QFrame* panel3D(QWidget* parent, const char* name, const QRect& rect, QFrame::Shadow shadow)
+{
     auto* f = named(new QFrame(parent), name);
     f->setFrameStyle(QFrame::Panel | shadow);
     f->setGeometry(rect);
     return f;
 }
 
-QPushButton* button3D(QWidget* parent, const char* name, const QRect& rect) {
+QPushButton* button3D(QWidget* parent, const char* name, const QRect& rect)
+{
     auto* b = named(new QPushButton(parent), name);
     b->setGeometry(rect);
     return b;
 }
 
-QLabel* autoSizeLabel(QWidget* parent, const char* name, int leftTwips, int topTwips) {
+QLabel* autoSizeLabel(QWidget* parent, const char* name, int leftTwips, int topTwips)
+{
     auto* l = named(new QLabel(parent), name);
     l->move(twipsToPixels(leftTwips), twipsToPixels(topTwips));
     return l;
 }
 
-void tintBackground(QWidget* w) {
+void tintBackground(QWidget* w)
+{
     QPalette p = w->palette();
     p.setColor(QPalette::Base, kLightCyan);
     w->setPalette(p);
 }
 
 // Runs one start-up step whose failure must not stop the rest of start-up.
-template <typename F> void skipOnError(F step) {
+template <typename F> void skipOnError(F step)
+{
     try {
         step();
     } catch (const std::exception&) {
@@ -75,7 +81,8 @@ template <typename F> void skipOnError(F step) {
 }
 
 // The window was laid out for an 8-point system font (11 pixels high).
-QFont designFont(QFont font) {
+QFont designFont(QFont font)
+{
     font.setPixelSize(11);
     return font;
 }
@@ -85,13 +92,13 @@ constexpr int kVersioRight = 7490;
 constexpr int kLabel4Right = 7510;
 } // namespace
 
-gsm::gsm(QWidget* parent) : QMainWindow(parent) {
+gsm::gsm(QWidget* parent) : QMainWindow(parent)
+{
     setObjectName(QStringLiteral("gsm"));
     setWindowTitle(QStringLiteral("Lumora"));
     setFont(designFont(font()));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     buildControls();
     buildMenus();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -99,14 +106,16 @@ gsm::gsm(QWidget* parent) : QMainWindow(parent) {
     createSerialPort();
 }
 
-gsm::~gsm() {
+gsm::~gsm()
+{
     if (m_loaded)
         singleInstance().setActivationHandler({});
     if (messageLengthContext() == this)
         setMessageLengthContext(nullptr);
 }
 
-void gsm::buildControls() {
+void gsm::buildControls()
+{
     // The client area; the background panel overlaps it by two pixels on every side.
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
@@ -176,7 +185,8 @@ void gsm::buildControls() {
     connect(m_Command3D4, &QPushButton::clicked, this, &gsm::Command3D4_Click);
 }
 
-void gsm::buildMenus() {
+void gsm::buildMenus()
+{
     QMenuBar* bar = menuBar();
     auto action = [this](QMenu* menu, const char* name, void (gsm::*handler)()) {
         QAction* a = menu->addAction(QString());
@@ -224,13 +234,15 @@ void gsm::buildMenus() {
     m_tieto = action(m_apuaMenu, "tieto", &gsm::tieto_Click);
 }
 
-void gsm::setLabel4(const QString& text) {
+void gsm::setLabel4(const QString& text)
+{
     m_Label4->setText(text);
     m_Label4->adjustSize();
     m_Label4->move(twipsToPixels(kLabel4Right) - m_Label4->width(), m_Label4->y());
 }
 
-void gsm::setCaptions() {
+void gsm::setCaptions()
+{
     const ShellTexts& t = shellTexts();
     setLabel4(RemainingChars(*m_viesti) + t.label4Suffix);
     m_pane->setTitle(t.pane);
@@ -264,7 +276,8 @@ void gsm::setCaptions() {
     m_help->setText(t.help);
 }
 
-gsm::LoadResult gsm::Form_Load() {
+gsm::LoadResult gsm::Form_Load()
+{
     setCaptions();
 
     // The About box is the splash screen for the first two seconds.
@@ -285,8 +298,7 @@ gsm::LoadResult gsm::Form_Load() {
     const AppPaths& paths = appPaths();
     m_helpFile = paths.dataFolder + QStringLiteral("lumora.hlp");
     m_tcp->setVisible(tcpProfileAvailable(paths.dataFolder));
-    checkProfileItem(
-        profileForStoredName(ReadSetting(kMainSection, QStringLiteral("Asetustiedosto"), paths.indexFile)));
+    checkProfileItem(profileForStoredName(ReadSetting(kMainSection, QStringLiteral("Asetustiedosto"), paths.indexFile)));
 
     loadSettingsDialogs();
     resetDirectoryPage();
@@ -309,7 +321,8 @@ gsm::LoadResult gsm::Form_Load() {
     return LoadResult::Running;
 }
 
-void gsm::Form_Activate() {
+void gsm::Form_Activate()
+{
     if (!m_firstActivation)
         return;
     // Selects from the caret to the end of the line, so typing replaces the text
@@ -318,7 +331,8 @@ void gsm::Form_Activate() {
     m_firstActivation = false;
 }
 
-void gsm::Form_Unload() {
+void gsm::Form_Unload()
+{
     if (!m_loaded || m_unloaded)
         return;
     m_unloaded = true;
@@ -331,58 +345,59 @@ void gsm::Form_Unload() {
     emit ended();
 }
 
-void gsm::closeEvent(QCloseEvent* event) {
+void gsm::closeEvent(QCloseEvent* event)
+{
     Form_Unload();
     event->accept();
 }
 
-bool gsm::event(QEvent* event) {
+bool gsm::event(QEvent* event)
+{
     const bool handled = QMainWindow::event(event);
     if (event->type() == QEvent::WindowActivate && m_loaded)
         Form_Activate();
     return handled;
 }
 
-void gsm::raiseMainWindow() {
+void gsm::raiseMainWindow()
+{
     if (isMinimized())
         showNormal();
     raise();
     activateWindow();
 }
 
-QAction* gsm::profileItem(Profile profile) const {
+QAction* gsm::profileItem(Profile profile) const
+{
     switch (profile) {
-    case Profile::Tcp:
-        return m_tcp;
-    case Profile::Dms:
-        return m_dms;
-    case Profile::Gsm:
-        return m_gsm;
-    case Profile::Dtp:
-        return m_molähetys;
-    case Profile::Own:
-        return m_omatasetukset;
+    case Profile::Tcp: return m_tcp;
+    case Profile::Dms: return m_dms;
+    case Profile::Gsm: return m_gsm;
+    case Profile::Dtp: return m_molähetys;
+    case Profile::Own: return m_omatasetukset;
     }
     return m_omatasetukset;
 }
 
-void gsm::checkProfileItem(Profile profile) {
+void gsm::checkProfileItem(Profile profile)
+{
     for (Profile p : {Profile::Tcp, Profile::Dms, Profile::Gsm, Profile::Dtp, Profile::Own})
         profileItem(p)->setChecked(p == profile);
 }
 
-Profile gsm::checkedProfile() const {
+Profile gsm::checkedProfile() const
+{
     for (Profile p : {Profile::Tcp, Profile::Dms, Profile::Gsm, Profile::Dtp, Profile::Own})
         if (profileItem(p)->isChecked())
             return p;
     return Profile::Own;
 }
 
-void gsm::SelectProfile(Profile profile) {
+void gsm::SelectProfile(Profile profile)
+{
     QApplication::setOverrideCursor(Qt::WaitCursor);
     checkProfileItem(profile);
-    WriteSetting(kMainSection, QStringLiteral("Asetustiedosto"), profileFileName(profile),
-                 appPaths().indexFile);
+    WriteSetting(kMainSection, QStringLiteral("Asetustiedosto"), profileFileName(profile), appPaths().indexFile);
     showSettingsDialogForProfile(profile);
     QApplication::restoreOverrideCursor();
     // The data card profile leaves the counter as it is until the message changes.
@@ -390,47 +405,33 @@ void gsm::SelectProfile(Profile profile) {
         viesti_change();
 }
 
-void gsm::viesti_change() {
-    setLabel4(RemainingChars(*m_viesti) + shellTexts().label4Suffix);
-}
+void gsm::viesti_change() { setLabel4(RemainingChars(*m_viesti) + shellTexts().label4Suffix); }
 
-QString gsm::messageText() const {
-    return boxText(*m_viesti);
-}
+QString gsm::messageText() const { return boxText(*m_viesti); }
 
-void gsm::setMessageText(const QString& crlfText) {
-    setBoxText(*m_viesti, crlfText);
-}
+void gsm::setMessageText(const QString& crlfText) { setBoxText(*m_viesti, crlfText); }
 
-QString gsm::senderText() const {
-    return m_lähettäjä->text();
-}
+QString gsm::senderText() const { return m_lähettäjä->text(); }
 
-bool gsm::tcpChecked() const {
-    return m_tcp->isChecked();
-}
+bool gsm::tcpChecked() const { return m_tcp->isChecked(); }
 
-Comm1& gsm::comm1() const {
+Comm1& gsm::comm1() const
+{
     Q_ASSERT(m_Comm1);
     return *m_Comm1;
 }
 
-void gsm::help_click() {
-    helpViewer().showHelpFile(m_helpFile);
-}
+void gsm::help_click() { helpViewer().showHelpFile(m_helpFile); }
 
-void gsm::miten_Click() {
-    helpViewer().showHelpGuide();
-}
+void gsm::miten_Click() { helpViewer().showHelpGuide(); }
 
-void gsm::tieto_Click() {
+void gsm::tieto_Click()
+{
     if (m_tietoa)
         m_tietoa->showWithButton();
 }
 
-void gsm::lope_Click() {
-    close();
-}
+void gsm::lope_Click() { close(); }
 
 // Seams. The subsystems named in their comments fill these in.
 

@@ -27,9 +27,9 @@ class gsm : public QMainWindow, private MessageLengthContext {
     Q_OBJECT
 public:
     enum class LoadResult {
-        Running,         // the window is ready to be shown
-        AnotherInstance, // another copy runs; this one ends having written nothing
-        Failed,          // the directory file could not be examined; ends without saving
+        Running,          // the window is ready to be shown
+        AnotherInstance,  // another copy runs; this one ends having written nothing
+        Failed,           // the directory file could not be examined; ends without saving
     };
 
     explicit gsm(QWidget* parent = nullptr);
@@ -66,9 +66,9 @@ public:
     void Command3D3_Click() { lope_Click(); }
 
     // Values other windows read.
-    QString messageText() const;                  // the message, line breaks as CR LF
-    void setMessageText(const QString& crlfText); // raises viesti_change
-    QString senderText() const override;          // the sender field as typed
+    QString messageText() const;                 // the message, line breaks as CR LF
+    void setMessageText(const QString& crlfText);  // raises viesti_change
+    QString senderText() const override;         // the sender field as typed
     bool tcpChecked() const override;
     Profile checkedProfile() const;
     QAction* profileItem(Profile profile) const;

@@ -5,7 +5,8 @@
 
 #include <QApplication>
 
-int main(int argc, char* argv[]) {
+int main(int argc, char* argv[])
+{
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("lumora"));
     app.setQuitOnLastWindowClosed(false);
@@ -18,12 +19,9 @@ int main(int argc, char* argv[]) {
     gsm window;
     QObject::connect(&window, &gsm::ended, &app, &QApplication::quit, Qt::QueuedConnection);
     switch (window.Form_Load()) {
-    case gsm::LoadResult::Running:
-        break;
-    case gsm::LoadResult::AnotherInstance:
-        return 0;
-    case gsm::LoadResult::Failed:
-        return 1;
+    case gsm::LoadResult::Running: break;
+    case gsm::LoadResult::AnotherInstance: return 0;
+    case gsm::LoadResult::Failed: return 1;
     }
     window.show();
     const int rc = app.exec();

@@ -13,15 +13,15 @@
 namespace {
 const QString kFinnishNotice =
     QStringLiteral("Tämä ohjelma on Telvora Oy:n omaisuutta. Kaikki oikeudet pidätetään.");
-const QString kSwedishNotice =
-    QStringLiteral("Detta program tillhör Telvora Ab. Alla rättigheter förbehålls.");
+const QString kSwedishNotice = QStringLiteral("Detta program tillhör Telvora Ab. Alla rättigheter förbehålls.");
 const QString kYears = QStringLiteral("1996-1999");
 
 // Client area at design size; the OK button starts at the lower edge.
 constexpr int kDesignWidth = 3855;
 constexpr int kDesignHeight = 4065;
 
-QPixmap aboutPicture() {
+QPixmap aboutPicture()
+{
     QPixmap pm(64, 64);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
@@ -41,7 +41,8 @@ QPixmap aboutPicture() {
 }
 } // namespace
 
-tietoa::tietoa(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
+tietoa::tietoa(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+{
     setObjectName(QStringLiteral("tietoa"));
     setModal(false);
     QFont f = font();
@@ -75,7 +76,8 @@ tietoa::tietoa(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWind
     Form_Load();
 }
 
-void tietoa::Form_Load() {
+void tietoa::Form_Load()
+{
     const ShellTexts& t = shellTexts();
     const QString& notice = t.editionConstant == QLatin1String("RUOTSI") ? kSwedishNotice : kFinnishNotice;
     m_aboutText = notice + QChar(13) + kYears + QLatin1Char(' ') + t.versio;
@@ -83,17 +85,20 @@ void tietoa::Form_Load() {
     m_Label1->setText(QString(m_aboutText).replace(QChar(13), QChar(10)));
 }
 
-void tietoa::centreOnScreen() {
+void tietoa::centreOnScreen()
+{
     const QSize screen = screenSize();
     move(screen.width() / 2 - width() / 2, screen.height() / 2 - height() / 2);
 }
 
-void tietoa::showSplash() {
+void tietoa::showSplash()
+{
     centreOnScreen();
     show();
 }
 
-void tietoa::showWithButton() {
+void tietoa::showWithButton()
+{
     const QRect button = m_Command3D1->geometry();
     const int height = button.top() + button.height() + twipsToPixels(30);
     setFixedSize(width(), height);
@@ -101,6 +106,4 @@ void tietoa::showWithButton() {
     exec();
 }
 
-void tietoa::Command3D1_Click() {
-    hide();
-}
+void tietoa::Command3D1_Click() { hide(); }

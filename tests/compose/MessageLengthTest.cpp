@@ -5,7 +5,8 @@
 class MessageLengthTest : public QObject {
     Q_OBJECT
 private slots:
-    void measuresAgainstTheCapacity_data() {
+    void measuresAgainstTheCapacity_data()
+    {
         QTest::addColumn<int>("length");
         QTest::addColumn<bool>("tcp");
         QTest::addColumn<int>("senderLength");
@@ -23,39 +24,34 @@ private slots:
         QTest::newRow("tcp sender longer than capacity, empty") << 0 << true << 170 << 0 << 170 << false;
         QTest::newRow("tcp sender longer than capacity, one char") << 1 << true << 170 << 0 << 171 << true;
     }
-    void measuresAgainstTheCapacity() {
+    void measuresAgainstTheCapacity()
+    {
         QFETCH(int, length);
         QFETCH(bool, tcp);
         QFETCH(int, senderLength);
         QFETCH(int, maximum);
         QFETCH(int, used);
         QFETCH(bool, over);
-        const LengthVerdict v =
-            measureMessage(QString(length, QLatin1Char('x')), tcp, QString(senderLength, QLatin1Char('5')));
+        const LengthVerdict v = measureMessage(QString(length, QLatin1Char('x')), tcp, QString(senderLength, QLatin1Char('5')));
         QCOMPARE(v.maximum, maximum);
         QCOMPARE(v.used, used);
         QCOMPARE(v.overLength(), over);
     }
 
-    void lineBreaksBecomeCrLf_data() {
+    void lineBreaksBecomeCrLf_data()
+    {
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("crlf");
         QTest::addColumn<int>("count");
-        QTest::newRow("lf") << "ab\ncd"
-                            << "ab\r\ncd" << 6;
-        QTest::newRow("crlf kept") << "ab\r\ncd"
-                                   << "ab\r\ncd" << 6;
-        QTest::newRow("lone cr") << "ab\rcd"
-                                 << "ab\r\ncd" << 6;
-        QTest::newRow("paragraph separator") << QString("ab") + QChar::ParagraphSeparator + "c"
-                                             << "ab\r\nc" << 5;
-        QTest::newRow("two breaks") << "\n\n"
-                                    << "\r\n\r\n"
-                                    << 4;
-        QTest::newRow("none") << "abc"
-                              << "abc" << 3;
+        QTest::newRow("lf") << "ab\ncd" << "ab\r\ncd" << 6;
+        QTest::newRow("crlf kept") << "ab\r\ncd" << "ab\r\ncd" << 6;
+        QTest::newRow("lone cr") << "ab\rcd" << "ab\r\ncd" << 6;
+        QTest::newRow("paragraph separator") << QString("ab") + QChar::ParagraphSeparator + "c" << "ab\r\nc" << 5;
+        QTest::newRow("two breaks") << "\n\n" << "\r\n\r\n" << 4;
+        QTest::newRow("none") << "abc" << "abc" << 3;
     }
-    void lineBreaksBecomeCrLf() {
+    void lineBreaksBecomeCrLf()
+    {
         QFETCH(QString, box);
         QFETCH(QString, crlf);
         QFETCH(int, count);
@@ -64,9 +60,9 @@ private slots:
         QCOMPARE(toCrLf(fromCrLf(crlf)), crlf);
     }
 
-    void charactersOutsideTheBasicPlaneCountOnce() {
-        const QString smile = QString::fromUtf8("a\xF0\x9F\x98\x80"
-                                                "b");
+    void charactersOutsideTheBasicPlaneCountOnce()
+    {
+        const QString smile = QString::fromUtf8("a\xF0\x9F\x98\x80" "b");
         QCOMPARE(countCharacters(smile), 3);
         QCOMPARE(leftCharacters(smile, 2), QString::fromUtf8("a\xF0\x9F\x98\x80"));
         QCOMPARE(leftCharacters(smile, 1), QString("a"));
@@ -75,7 +71,8 @@ private slots:
         QCOMPARE(leftCharacters("abc", 10), QString("abc"));
     }
 
-    void warningNumberHasSignSpace() {
+    void warningNumberHasSignSpace()
+    {
         QCOMPARE(withSignSpace(160), QString(" 160"));
         QCOMPARE(withSignSpace(0), QString(" 0"));
         QCOMPARE(withSignSpace(-5), QString("-5"));

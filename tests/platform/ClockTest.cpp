@@ -7,7 +7,8 @@
 class ClockTest : public QObject {
     Q_OBJECT
 private slots:
-    void waitLastsTheGivenSeconds_data() {
+    void waitLastsTheGivenSeconds_data()
+    {
         QTest::addColumn<double>("start");
         QTest::addColumn<int>("seconds");
         QTest::addColumn<double>("minEnd");
@@ -17,29 +18,29 @@ private slots:
         // Passing midnight ends the wait early: the time of day became smaller.
         QTest::newRow("midnight ends it") << 86399.0 << 30 << 0.0 << 0.2;
     }
-    void waitLastsTheGivenSeconds() {
+    void waitLastsTheGivenSeconds()
+    {
         QFETCH(double, start);
         QFETCH(int, seconds);
         QFETCH(double, minEnd);
         QFETCH(double, maxEnd);
         TestClock clock(start, 0.05);
         WaitSeconds(short(seconds));
-        QVERIFY2(clock.secondsSinceMidnight() > minEnd - 1e-9,
-                 qPrintable(QString::number(clock.secondsSinceMidnight())));
-        QVERIFY2(clock.secondsSinceMidnight() <= maxEnd,
-                 qPrintable(QString::number(clock.secondsSinceMidnight())));
+        QVERIFY2(clock.secondsSinceMidnight() > minEnd - 1e-9, qPrintable(QString::number(clock.secondsSinceMidnight())));
+        QVERIFY2(clock.secondsSinceMidnight() <= maxEnd, qPrintable(QString::number(clock.secondsSinceMidnight())));
     }
 
-    void waitLetsEventsThrough() {
+    void waitLetsEventsThrough()
+    {
         TestClock clock;
         bool delivered = false;
-        QMetaObject::invokeMethod(
-            this, [&] { delivered = true; }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [&] { delivered = true; }, Qt::QueuedConnection);
         WaitSeconds(1);
         QVERIFY(delivered);
     }
 
-    void systemClockWaitDoesNotSpin() {
+    void systemClockWaitDoesNotSpin()
+    {
         setClock(nullptr);
         QElapsedTimer wall;
         wall.start();

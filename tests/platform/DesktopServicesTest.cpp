@@ -7,7 +7,8 @@
 class DesktopServicesTest : public QObject {
     Q_OBJECT
 private slots:
-    void shiftEndSelectsToTheEndOfTheLine() {
+    void shiftEndSelectsToTheEndOfTheLine()
+    {
         QPlainTextEdit box;
         box.setPlainText("Pekka/first line\nsecond");
         box.moveCursor(QTextCursor::Start);
@@ -22,7 +23,8 @@ private slots:
         sendKeystroke(nullptr, Qt::Key_End, Qt::ShiftModifier);
     }
 
-    void screenHasASize() {
+    void screenHasASize()
+    {
         const QSize s = screenSize();
         QVERIFY(s.width() > 0);
         QVERIFY(s.height() > 0);

@@ -7,7 +7,8 @@
 class SingleInstanceTest : public QObject {
     Q_OBJECT
 private slots:
-    void secondCopyFindsTheFirstAndAsksForActivation() {
+    void secondCopyFindsTheFirstAndAsksForActivation()
+    {
         TempDir d;
         const QString name = d.file("instance");
         LocalSingleInstance first(name);
@@ -25,7 +26,8 @@ private slots:
         QTRY_COMPARE(activations, 2);
     }
 
-    void instanceIsFreeAgainAfterTheHolderEnds() {
+    void instanceIsFreeAgainAfterTheHolderEnds()
+    {
         TempDir d;
         const QString name = d.file("instance");
         {
@@ -38,7 +40,8 @@ private slots:
         QVERIFY(later.anotherInstanceRunning());
     }
 
-    void leftoverSocketFileIsTakenOver() {
+    void leftoverSocketFileIsTakenOver()
+    {
         TempDir d;
         const QString name = d.file("instance");
         d.write("instance", "left behind by a crashed copy");
@@ -48,12 +51,14 @@ private slots:
         QVERIFY(second.anotherInstanceRunning());
     }
 
-    void withoutAServiceNoOtherInstanceIsSeen() {
+    void withoutAServiceNoOtherInstanceIsSeen()
+    {
         setSingleInstance(nullptr);
         QVERIFY(!singleInstance().anotherInstanceRunning());
     }
 
-    void defaultNameIsPrivateToTheUser() {
+    void defaultNameIsPrivateToTheUser()
+    {
         const QString name = LocalSingleInstance::defaultName();
         QVERIFY(name.startsWith('/'));
         QVERIFY(name.contains("lumora"));

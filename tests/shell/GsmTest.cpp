@@ -1,8 +1,8 @@
-#include "shell/gsm.h"
 #include "platform/Cp1252.h"
 #include "platform/HelpViewer.h"
 #include "platform/SingleInstance.h"
 #include "platform/WindowsDirectory.h"
+#include "shell/gsm.h"
 #include "shell/tietoa.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/TempDir.h"
@@ -33,13 +33,10 @@ constexpr bool kSwedish = true;
 constexpr bool kSwedish = false;
 #endif
 
-QString pick(const char* fi, const char* sv) {
-    return QString::fromUtf8(kSwedish ? sv : fi);
-}
-QString counter(int n) {
-    return QString::number(n) + pick(" merkkiä jäljellä", " tecken kvar");
-}
-QString warning(int max) {
+QString pick(const char* fi, const char* sv) { return QString::fromUtf8(kSwedish ? sv : fi); }
+QString counter(int n) { return QString::number(n) + pick(" merkkiä jäljellä", " tecken kvar"); }
+QString warning(int max)
+{
     return kSwedish ? QString::fromUtf8("Meddelandelängd: 1 - max.  %1 tecken").arg(max)
                     : QString::fromUtf8("Viesti saa olla korkeintaan %1 merkkiä pitkä!").arg(max);
 }
@@ -47,14 +44,8 @@ QString warning(int max) {
 struct FakeHelpViewer : HelpViewer {
     FakeHelpViewer() { setHelpViewer(this); }
     ~FakeHelpViewer() override { setHelpViewer(nullptr); }
-    bool showHelpFile(const QString& path) override {
-        files << path;
-        return true;
-    }
-    bool showHelpGuide() override {
-        ++guides;
-        return true;
-    }
+    bool showHelpFile(const QString& path) override { files << path; return true; }
+    bool showHelpGuide() override { ++guides; return true; }
     QStringList files;
     int guides = 0;
 };
@@ -77,7 +68,8 @@ struct Env {
     ScriptedMessageBoxes boxes;
     FakeHelpViewer help;
 
-    explicit Env(const QString& extraKeys = QString(), bool polku = true) {
+    explicit Env(const QString& extraKeys = QString(), bool polku = true)
+    {
         setWindowsDirectory(conf.path());
         QString ini = "[Lumora]\r\n";
         if (polku)
@@ -90,7 +82,8 @@ struct Env {
     QByteArray iniBytes() const { return conf.read("lumora.ini"); }
     QString ini() const { return cp1252::decode(iniBytes()); }
 
-    std::unique_ptr<gsm> load() {
+    std::unique_ptr<gsm> load()
+    {
         auto w = std::make_unique<gsm>();
         const gsm::LoadResult r = w->Form_Load();
         if (r != gsm::LoadResult::Running)
@@ -99,17 +92,12 @@ struct Env {
     }
 };
 
-QLabel* label(gsm& w, const char* name) {
-    return w.findChild<QLabel*>(QString::fromUtf8(name));
-}
-QAction* item(gsm& w, const char* name) {
-    return w.findChild<QAction*>(QString::fromUtf8(name));
-}
-QString label4(gsm& w) {
-    return label(w, "Label4")->text();
-}
+QLabel* label(gsm& w, const char* name) { return w.findChild<QLabel*>(QString::fromUtf8(name)); }
+QAction* item(gsm& w, const char* name) { return w.findChild<QAction*>(QString::fromUtf8(name)); }
+QString label4(gsm& w) { return label(w, "Label4")->text(); }
 
-QStringList checkedProfiles(gsm& w) {
+QStringList checkedProfiles(gsm& w)
+{
     QStringList names;
     for (const char* n : {"tcp", "dms", "gsm", "molähetys", "omatasetukset"})
         if (item(w, n)->isChecked())
@@ -121,7 +109,8 @@ QStringList checkedProfiles(gsm& w) {
 class GsmTest : public QObject {
     Q_OBJECT
 private slots:
-    void captionsFromTheEditionTable_data() {
+    void captionsFromTheEditionTable_data()
+    {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("caption");
         auto row = [](const char* name, const char* fi, const char* sv) {
@@ -155,7 +144,8 @@ private slots:
         row("help", "&Ohje", "&Help");
         row("Label4", "160 merkkiä jäljellä", "160 tecken kvar");
     }
-    void captionsFromTheEditionTable() {
+    void captionsFromTheEditionTable()
+    {
         QFETCH(QString, name);
         QFETCH(QString, caption);
         Env env;
@@ -175,7 +165,8 @@ private slots:
         QCOMPARE(w->windowTitle(), QString("Lumora"));
     }
 
-    void controlsAtTheirPlaces_data() {
+    void controlsAtTheirPlaces_data()
+    {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("parent");
         QTest::addColumn<QRect>("rect");
@@ -201,7 +192,8 @@ private slots:
         row("status", "pane", QRect(16, 159, 445, 20));
         row("sortti", "client", QRect(548, 352, 37, 28));
     }
-    void controlsAtTheirPlaces() {
+    void controlsAtTheirPlaces()
+    {
         QFETCH(QString, name);
         QFETCH(QString, parent);
         QFETCH(QRect, rect);
@@ -213,7 +205,8 @@ private slots:
         QCOMPARE(found.first()->geometry(), rect);
     }
 
-    void labelsAndFixedSize() {
+    void labelsAndFixedSize()
+    {
         Env env;
         auto w = env.load();
         QCOMPARE(label(*w, "Label1")->pos(), QPoint(22, 14));
@@ -238,7 +231,8 @@ private slots:
         w->hide();
     }
 
-    void menusInTheirOrder() {
+    void menusInTheirOrder()
+    {
         Env env;
         auto w = env.load();
         auto names = [](const QList<QAction*>& actions) {
@@ -252,35 +246,28 @@ private slots:
                  QStringList({"asetu", "nimmari", "poista", "log", "viiva", "lope"}));
         QCOMPARE(names(item(*w, "asetu")->menu()->actions()),
                  QStringList({"tcp", "dms", "gsm", QString::fromUtf8("molähetys"), "omatasetukset"}));
-        QCOMPARE(names(item(*w, "apua")->menu()->actions()),
-                 QStringList({"help", "miten", "viiva2", "tieto"}));
+        QCOMPARE(names(item(*w, "apua")->menu()->actions()), QStringList({"help", "miten", "viiva2", "tieto"}));
         QVERIFY(item(*w, "viiva")->isSeparator());
         QVERIFY(item(*w, "viiva2")->isSeparator());
         QVERIFY(!item(*w, "vakioviestit")->menu());
     }
 
-    void startUpChecksTheStoredProfile_data() {
+    void startUpChecksTheStoredProfile_data()
+    {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("checked");
-        QTest::newRow("dms.ini") << "Asetustiedosto=dms.ini\r\n"
-                                 << "dms";
-        QTest::newRow("Dms.INI") << "Asetustiedosto=Dms.INI\r\n"
-                                 << "dms";
-        QTest::newRow("gsm.ini") << "asetustiedosto = gsm.ini\r\n"
-                                 << "gsm";
+        QTest::newRow("dms.ini") << "Asetustiedosto=dms.ini\r\n" << "dms";
+        QTest::newRow("Dms.INI") << "Asetustiedosto=Dms.INI\r\n" << "dms";
+        QTest::newRow("gsm.ini") << "asetustiedosto = gsm.ini\r\n" << "gsm";
         QTest::newRow("DTP2.ini") << "Asetustiedosto=DTP2.ini\r\n" << QString::fromUtf8("molähetys");
-        QTest::newRow("tcp.ini") << "ASETUSTIEDOSTO=tcp.ini\r\n"
-                                 << "tcp";
-        QTest::newRow("asetus.ini") << "Asetustiedosto=asetus.ini\r\n"
-                                    << "omatasetukset";
-        QTest::newRow("tc") << "Asetustiedosto=tc\r\n"
-                            << "omatasetukset";
-        QTest::newRow("missing") << ""
-                                 << "omatasetukset";
-        QTest::newRow("first duplicate wins") << "Asetustiedosto=gsm.ini\r\nAsetustiedosto=dms.ini\r\n"
-                                              << "gsm";
+        QTest::newRow("tcp.ini") << "ASETUSTIEDOSTO=tcp.ini\r\n" << "tcp";
+        QTest::newRow("asetus.ini") << "Asetustiedosto=asetus.ini\r\n" << "omatasetukset";
+        QTest::newRow("tc") << "Asetustiedosto=tc\r\n" << "omatasetukset";
+        QTest::newRow("missing") << "" << "omatasetukset";
+        QTest::newRow("first duplicate wins") << "Asetustiedosto=gsm.ini\r\nAsetustiedosto=dms.ini\r\n" << "gsm";
     }
-    void startUpChecksTheStoredProfile() {
+    void startUpChecksTheStoredProfile()
+    {
         QFETCH(QString, stored);
         QFETCH(QString, checked);
         Env env(stored);
@@ -291,7 +278,8 @@ private slots:
         QCOMPARE(env.iniBytes(), before);
     }
 
-    void startUpWithoutOrWithBrokenIndexFile() {
+    void startUpWithoutOrWithBrokenIndexFile()
+    {
         // Missing index file: data folder "/", own profile, empty sender, no message.
         {
             Env env;
@@ -306,9 +294,8 @@ private slots:
         {
             Env env;
             env.data.write("tcp.ini", "[Asetukset]\n");
-            env.conf.write("lumora.ini",
-                           cp1252::encode("[LUMORA]\nPOLKU = " + env.data.path().chopped(1) +
-                                          "\nasetustiedosto = TCP.INI\nL\u00e4hett\u00e4j\u00e4 = 0401 \n"));
+            env.conf.write("lumora.ini", cp1252::encode("[LUMORA]\nPOLKU = " + env.data.path().chopped(1) +
+                                                        "\nasetustiedosto = TCP.INI\nL\u00e4hett\u00e4j\u00e4 = 0401 \n"));
             auto w = env.load();
             QCOMPARE(w->helpFile(), env.data.file("lumora.hlp"));
             QCOMPARE(checkedProfiles(*w), QStringList{"tcp"});
@@ -324,7 +311,8 @@ private slots:
         }
     }
 
-    void tcpItemOnlyWithItsProfileFile() {
+    void tcpItemOnlyWithItsProfileFile()
+    {
         Env env("Asetustiedosto=dms.ini\r\n");
         {
             auto w = env.load();
@@ -335,8 +323,9 @@ private slots:
         QVERIFY(item(*w, "tcp")->isVisible());
     }
 
-    void scrollMaximumFromTheDirectoryFile_data() {
-        QTest::addColumn<int>("bytes"); // -1: no file
+    void scrollMaximumFromTheDirectoryFile_data()
+    {
+        QTest::addColumn<int>("bytes");  // -1: no file
         QTest::addColumn<int>("maximum");
         QTest::newRow("missing") << -1 << 0;
         QTest::newRow("0 bytes") << 0 << 0;
@@ -345,7 +334,8 @@ private slots:
         QTest::newRow("969 bytes") << 969 << 2;
         QTest::newRow("40 records") << 4080 << 32;
     }
-    void scrollMaximumFromTheDirectoryFile() {
+    void scrollMaximumFromTheDirectoryFile()
+    {
         QFETCH(int, bytes);
         QFETCH(int, maximum);
         Env env;
@@ -357,7 +347,8 @@ private slots:
         QCOMPARE(env.boxes.count(), 0);
     }
 
-    void unreadableDirectoryEndsWithoutSaving() {
+    void unreadableDirectoryEndsWithoutSaving()
+    {
         Env env;
         // "polku" names a plain file, so nothing inside it can even be looked up.
         env.data.write("notafolder", "x");
@@ -377,7 +368,8 @@ private slots:
         QCOMPARE(ended.count(), 0);
     }
 
-    void anotherInstanceEndsAfterTheSplashWritingNothing() {
+    void anotherInstanceEndsAfterTheSplashWritingNothing()
+    {
         Env env("Asetustiedosto=gsm.ini\r\n");
         FakeInstance other(true);
         const QByteArray before = env.iniBytes();
@@ -387,13 +379,13 @@ private slots:
         QVERIFY(env.clock.secondsSinceMidnight() - start >= 2.0);
         w.close();
         QCOMPARE(env.iniBytes(), before);
-        QCOMPARE(QDir(env.conf.path()).entryList(QDir::Files | QDir::NoDotAndDotDot),
-                 QStringList{"lumora.ini"});
+        QCOMPARE(QDir(env.conf.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList{"lumora.ini"});
         QVERIFY(QDir(env.data.path()).entryList(QDir::Files | QDir::NoDotAndDotDot).isEmpty());
         QVERIFY(!other.handler);
     }
 
-    void runningInstanceAnswersActivation() {
+    void runningInstanceAnswersActivation()
+    {
         Env env;
         FakeInstance first(false);
         auto w = env.load();
@@ -405,7 +397,8 @@ private slots:
         w->hide();
     }
 
-    void splashShowsForTwoSecondsWithoutItsButton() {
+    void splashShowsForTwoSecondsWithoutItsButton()
+    {
         Env env;
         gsm w;
         bool seenVisible = false;
@@ -432,13 +425,13 @@ private slots:
         QVERIFY(!w.aboutBox()->isVisible());
     }
 
-    void aboutBoxFromTheMenuShowsItsButton() {
+    void aboutBoxFromTheMenuShowsItsButton()
+    {
         Env env;
         auto w = env.load();
         tietoa* box = w->aboutBox();
         QVERIFY(box->aboutText().startsWith(kSwedish ? "Detta program" : QString::fromUtf8("Tämä ohjelma")));
-        QVERIFY(
-            box->aboutText().endsWith(QChar(13) + QString("1996-1999 ") + pick("Versio 3.0", "Version 3.0")));
+        QVERIFY(box->aboutText().endsWith(QChar(13) + QString("1996-1999 ") + pick("Versio 3.0", "Version 3.0")));
         bool wasModal = false;
         bool buttonInside = false;
         QTimer::singleShot(0, [&] {
@@ -455,20 +448,18 @@ private slots:
         QCOMPARE(box->height(), 329);
     }
 
-    void profileItemsRewriteTheIndexFile_data() {
+    void profileItemsRewriteTheIndexFile_data()
+    {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("file");
-        QTest::newRow("tcp") << "tcp"
-                             << "tcp.ini";
-        QTest::newRow("dms") << "dms"
-                             << "dms.ini";
-        QTest::newRow("gsm") << "gsm"
-                             << "gsm.ini";
+        QTest::newRow("tcp") << "tcp" << "tcp.ini";
+        QTest::newRow("dms") << "dms" << "dms.ini";
+        QTest::newRow("gsm") << "gsm" << "gsm.ini";
         QTest::newRow("molähetys") << QString::fromUtf8("molähetys") << "DTP2.ini";
-        QTest::newRow("omatasetukset") << "omatasetukset"
-                                       << "asetus.ini";
+        QTest::newRow("omatasetukset") << "omatasetukset" << "asetus.ini";
     }
-    void profileItemsRewriteTheIndexFile() {
+    void profileItemsRewriteTheIndexFile()
+    {
         QFETCH(QString, name);
         QFETCH(QString, file);
         Env env("; kept comment\r\nAsetustiedosto=dms.ini\r\nNimimerkki=Pekka\r\n[Muu]\r\nx=1\r\n");
@@ -476,16 +467,16 @@ private slots:
         auto w = env.load();
         item(*w, name.toUtf8().constData())->trigger();
         QCOMPARE(checkedProfiles(*w), QStringList{name});
-        QCOMPARE(env.ini(), QString("[Lumora]\r\npolku=" + env.data.path() +
-                                    "\r\n; kept comment\r\nAsetustiedosto=" + file +
-                                    "\r\nNimimerkki=Pekka\r\n[Muu]\r\nx=1\r\n"));
+        QCOMPARE(env.ini(), QString("[Lumora]\r\npolku=" + env.data.path() + "\r\n; kept comment\r\nAsetustiedosto=" +
+                                    file + "\r\nNimimerkki=Pekka\r\n[Muu]\r\nx=1\r\n"));
         // Choosing the checked item again keeps it checked.
         item(*w, name.toUtf8().constData())->trigger();
         QCOMPARE(checkedProfiles(*w), QStringList{name});
         QCOMPARE(int(w->checkedProfile()), int(profileForStoredName(file)));
     }
 
-    void tcpProfileCountsTheSenderNumber() {
+    void tcpProfileCountsTheSenderNumber()
+    {
         Env env("Asetustiedosto=dms.ini\r\n");
         env.data.write("tcp.ini", "[Asetukset]\r\n");
         auto w = env.load();
@@ -512,7 +503,8 @@ private slots:
         QCOMPARE(env.boxes.count(), 1);
     }
 
-    void senderLongerThanTheMessageCapacity() {
+    void senderLongerThanTheMessageCapacity()
+    {
         Env env;
         env.data.write("tcp.ini", "[Asetukset]\r\n");
         auto w = env.load();
@@ -525,7 +517,8 @@ private slots:
         QCOMPARE(label4(*w), counter(0));
     }
 
-    void overLongMessageWarnedOnceAndCut() {
+    void overLongMessageWarnedOnceAndCut()
+    {
         Env env;
         auto w = env.load();
         // Pasting 300 characters at once.
@@ -547,7 +540,8 @@ private slots:
         QCOMPARE(env.boxes.count(), 2);
     }
 
-    void lineBreakCountsTwo() {
+    void lineBreakCountsTwo()
+    {
         Env env;
         auto w = env.load();
         QTest::keyClicks(w->viesti(), "ab");
@@ -560,24 +554,18 @@ private slots:
         QCOMPARE(env.boxes.count(), 0);
     }
 
-    void closingStoresTheSenderNumber_data() {
+    void closingStoresTheSenderNumber_data()
+    {
         QTest::addColumn<QString>("how");
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("stored"); // empty: key removed
-        QTest::newRow("menu") << "lope"
-                              << "  0401234567 "
-                              << "0401234567";
-        QTest::newRow("button") << "Command3D3"
-                                << "358401"
-                                << "358401";
-        QTest::newRow("close box") << "close"
-                                   << "0409"
-                                   << "0409";
-        QTest::newRow("cleared field removes the key") << "lope"
-                                                       << "   "
-                                                       << "";
+        QTest::addColumn<QString>("stored");  // empty: key removed
+        QTest::newRow("menu") << "lope" << "  0401234567 " << "0401234567";
+        QTest::newRow("button") << "Command3D3" << "358401" << "358401";
+        QTest::newRow("close box") << "close" << "0409" << "0409";
+        QTest::newRow("cleared field removes the key") << "lope" << "   " << "";
     }
-    void closingStoresTheSenderNumber() {
+    void closingStoresTheSenderNumber()
+    {
         QFETCH(QString, how);
         QFETCH(QString, typed);
         QFETCH(QString, stored);
@@ -611,7 +599,8 @@ private slots:
         QCOMPARE(again->senderText(), stored);
     }
 
-    void helpStartsTheViewer() {
+    void helpStartsTheViewer()
+    {
         Env env;
         auto w = env.load();
         QTest::mouseClick(w->findChild<QAbstractButton*>("Command3D4"), Qt::LeftButton);
@@ -623,7 +612,8 @@ private slots:
         QCOMPARE(env.help.files.size(), 2);
     }
 
-    void firstActivationSelectsToTheEnd() {
+    void firstActivationSelectsToTheEnd()
+    {
         Env env;
         gsm w;
         QVERIFY(!w.firstActivationPending());
@@ -644,7 +634,8 @@ private slots:
         w.hide();
     }
 
-    void startUpStateForTheSendDriver() {
+    void startUpStateForTheSendDriver()
+    {
         Env env;
         gsm w;
         w.setSendCancelFlag(true);

@@ -7,7 +7,8 @@
 class StartupTest : public QObject {
     Q_OBJECT
 private slots:
-    void scrollMaximumFromDirectorySize_data() {
+    void scrollMaximumFromDirectorySize_data()
+    {
         QTest::addColumn<qint64>("bytes");
         QTest::addColumn<int>("maximum");
         QTest::newRow("empty") << qint64(0) << 0;
@@ -22,13 +23,15 @@ private slots:
         QTest::newRow("largest 16-bit") << qint64(102) * (32767 + 8) << 32767;
         QTest::newRow("beyond 16 bits") << qint64(102) * 100000 << 32767;
     }
-    void scrollMaximumFromDirectorySize() {
+    void scrollMaximumFromDirectorySize()
+    {
         QFETCH(qint64, bytes);
         QFETCH(int, maximum);
         QCOMPARE(int(directoryScrollMaximum(bytes)), maximum);
     }
 
-    void fileSizeTellsMissingFromFailed() {
+    void fileSizeTellsMissingFromFailed()
+    {
         TempDir d;
         d.write("vastaan.dat", QByteArray(1020, ' '));
         FileSizeQuery q = queryFileSize(d.file("vastaan.dat"));
@@ -50,7 +53,8 @@ private slots:
         QVERIFY(!q.error.isEmpty());
     }
 
-    void tcpProfileNeedsItsFile() {
+    void tcpProfileNeedsItsFile()
+    {
         TempDir d;
         QVERIFY(!tcpProfileAvailable(d.path()));
         d.write("tcp.ini", "");
