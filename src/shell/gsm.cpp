@@ -80,6 +80,13 @@ template <typename F> void skipOnError(F step)
     }
 }
 
+// The window was laid out for an 8-point system font (11 pixels high).
+QFont designFont(QFont font)
+{
+    font.setPixelSize(11);
+    return font;
+}
+
 // Right edges of the right-aligned auto-size labels, in twips.
 constexpr int kVersioRight = 7490;
 constexpr int kLabel4Right = 7510;
@@ -89,6 +96,7 @@ gsm::gsm(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("gsm"));
     setWindowTitle(QStringLiteral("Lumora"));
+    setFont(designFont(font()));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     buildControls();
@@ -100,6 +108,8 @@ gsm::gsm(QWidget* parent) : QMainWindow(parent)
 
 gsm::~gsm()
 {
+    if (m_loaded)
+        singleInstance().setActivationHandler({});
     if (messageLengthContext() == this)
         setMessageLengthContext(nullptr);
 }
@@ -341,11 +351,12 @@ void gsm::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-void gsm::changeEvent(QEvent* event)
+bool gsm::event(QEvent* event)
 {
-    QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_loaded)
+    const bool handled = QMainWindow::event(event);
+    if (event->type() == QEvent::WindowActivate && m_loaded)
         Form_Activate();
+    return handled;
 }
 
 void gsm::raiseMainWindow()
