@@ -4,6 +4,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -69,6 +71,13 @@ bool setOtherSpeed(int fd, int bps)
     return ::ioctl(fd, kGetTermios2, &back) == 0 && back.c_ospeed == speed_t(bps);
 }
 #endif
+
+// Unix98 pseudo-terminal slaves have majors 136 to 143.
+bool isPseudoTerminal(int fd)
+{
+    struct stat st {};
+    return ::fstat(fd, &st) == 0 && S_ISCHR(st.st_mode) && major(st.st_rdev) >= 136 && major(st.st_rdev) <= 143;
+}
 
 tcflag_t sizeFlag(int dataBits)
 {
@@ -220,7 +229,11 @@ bool SerialDevice::configure(const SerialLineSettings& settings)
     // mode (stick parity, a character size) leaves it out quietly. Read back.
     termios back{};
     if (ok && ::tcgetattr(m_fd, &back) == 0) {
-        const tcflag_t wanted = CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS;
+        tcflag_t wanted = CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS;
+        // A pseudo-terminal has no line to frame characters on: the kernel
+        // always reports 8 bits without parity there, whatever was asked.
+        if (isPseudoTerminal(m_fd))
+            wanted &= ~(CSIZE | PARENB);
         if ((back.c_cflag & wanted) != (t.c_cflag & wanted)) {
             m_error = QStringLiteral("%1 refuses these line settings").arg(m_path);
             ok = false;
