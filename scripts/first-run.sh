@@ -11,7 +11,8 @@ data="${1:-${XDG_DATA_HOME:-$HOME/.local/share}/lumora}"
 conf="${XDG_CONFIG_HOME:-$HOME/.config}/lumora"
 mkdir -p "$data" "$conf"
 for f in "$presets"/*; do
-  [ -e "$data/$(basename "$f")" ] || cp "$f" "$data/"
+  # Profile files may come to hold a password: owner only.
+  [ -e "$data/$(basename "$f")" ] || install -m 600 "$f" "$data/"
 done
 ini="$conf/lumora.ini"
 if ! grep -qi '^[[:space:]]*polku[[:space:]]*=' "$ini" 2>/dev/null; then
