@@ -7,12 +7,12 @@ struct SerialLineSettings {
     enum class Parity { None, Odd, Even, Mark, Space };
     enum class StopBits { One, OneAndHalf, Two };
 
-    int speed = 9600;  // bits per second
+    int speed = 9600; // bits per second
     Parity parity = Parity::None;
     int dataBits = 8;
     StopBits stopBits = StopBits::One;
-    bool xonXoff = false;  // software flow control in both directions
-    bool rtsCts = false;   // hardware flow control
+    bool xonXoff = false; // software flow control in both directions
+    bool rtsCts = false;  // hardware flow control
 };
 
 // A serial device driven through POSIX termios, without blocking: the file is

@@ -1,17 +1,17 @@
 #include "settings/SettingsTexts.h"
 
-const SettingsTexts& settingsTexts()
-{
+const SettingsTexts& settingsTexts() {
     static const SettingsTexts texts{
         QStringLiteral("Asetukset"),
         QStringLiteral("Tietoliikenneasetukset"),
         QStringLiteral("Portti"),
         QStringLiteral("Siirtonopeus"),
         QStringLiteral("Vuonohjaus"),
-        {QStringLiteral("Ei mitään"), QStringLiteral("Xon/Xoff"), QStringLiteral("RTS"), QStringLiteral("RTS-Xon/Xoff")},
+        {QStringLiteral("Ei mitään"), QStringLiteral("Xon/Xoff"), QStringLiteral("RTS"),
+         QStringLiteral("RTS-Xon/Xoff")},
         QStringLiteral("Pariteetti"),
-        {QStringLiteral("Ei"), QStringLiteral("Pariton"), QStringLiteral("Parillinen"), QStringLiteral("Merkki"),
-         QStringLiteral("Väli")},
+        {QStringLiteral("Ei"), QStringLiteral("Pariton"), QStringLiteral("Parillinen"),
+         QStringLiteral("Merkki"), QStringLiteral("Väli")},
         QStringLiteral("Databittejä"),
         QStringLiteral("Stopbittejä"),
         QStringLiteral("Modeemin ohjaus"),

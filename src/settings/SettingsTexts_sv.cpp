@@ -1,7 +1,6 @@
 #include "settings/SettingsTexts.h"
 
-const SettingsTexts& settingsTexts()
-{
+const SettingsTexts& settingsTexts() {
     // The column headings of the service-centre rows had no Swedish wording and
     // showed as blanks; "Meddelandecentral" and "Nummer" name them.
     static const SettingsTexts texts{
@@ -10,7 +9,8 @@ const SettingsTexts& settingsTexts()
         QStringLiteral("Port"),
         QStringLiteral("Hastighet"),
         QStringLiteral("Flödesreglering"),
-        {QStringLiteral("Ingen"), QStringLiteral("Xon/Xoff"), QStringLiteral("RTS"), QStringLiteral("RTS-Xon/Xoff")},
+        {QStringLiteral("Ingen"), QStringLiteral("Xon/Xoff"), QStringLiteral("RTS"),
+         QStringLiteral("RTS-Xon/Xoff")},
         QStringLiteral("Pariteet"),
         {QStringLiteral("Nej"), QStringLiteral("Udda"), QStringLiteral("Jämn"), QStringLiteral("Tecken"),
          QStringLiteral("Mellanrum")},

@@ -18,11 +18,11 @@ QString leadingNumberText(const QString& text);
 
 // The option button chosen by a stored value, or nothing when the value points
 // outside the group (the loading step is then skipped):
-std::optional<int> parityOption(const QString& pariteetti);  // "0".."4" -> 0..4
-std::optional<int> dataBitsOption(const QString& data);      // "4".."8" -> 0..4
-std::optional<int> stopBitsOption(const QString& stop);      // "1", "1.5", "2" -> 0, 1, 2
+std::optional<int> parityOption(const QString& pariteetti);      // "0".."4" -> 0..4
+std::optional<int> dataBitsOption(const QString& data);          // "4".."8" -> 0..4
+std::optional<int> stopBitsOption(const QString& stop);          // "1", "1.5", "2" -> 0, 1, 2
 std::optional<int> flowControlOption(const QString& vuonohjaus); // "0".."3" -> 0..3
-std::optional<int> centreOption(const QString& keskus);      // "1".."4" -> 0..3
+std::optional<int> centreOption(const QString& keskus);          // "1".."4" -> 0..3
 
 // What an option button writes back: its number, data bits, or stop bits
 // ("1", "1.5", "2").

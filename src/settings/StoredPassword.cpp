@@ -4,11 +4,12 @@
 #include "settings/SettingsStore.h"
 
 namespace {
-bool isBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
+bool isBlank(QChar c) {
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+}
 } // namespace
 
-QString valueAsReadBack(const QString& value)
-{
+QString valueAsReadBack(const QString& value) {
     // Written as Windows-1252 bytes on one line; read back up to the line end,
     // without surrounding blanks, without one pair of quotes around it, up to
     // its first NUL.
@@ -25,7 +26,8 @@ QString valueAsReadBack(const QString& value)
     while (e > b && isBlank(v[e - 1]))
         --e;
     v = v.mid(b, e - b);
-    if (v.size() >= 2 && (v.front() == QLatin1Char('"') || v.front() == QLatin1Char('\'')) && v.back() == v.front())
+    if (v.size() >= 2 && (v.front() == QLatin1Char('"') || v.front() == QLatin1Char('\'')) &&
+        v.back() == v.front())
         v = v.mid(1, v.size() - 2);
     const qsizetype nul = v.indexOf(QChar(0));
     if (nul >= 0)
@@ -33,8 +35,7 @@ QString valueAsReadBack(const QString& value)
     return v;
 }
 
-QString versioIdValue(const QString& password, bool talleta, bool* refused)
-{
+QString versioIdValue(const QString& password, bool talleta, bool* refused) {
     if (refused)
         *refused = false;
     if (!talleta)
@@ -51,8 +52,7 @@ QString versioIdValue(const QString& password, bool talleta, bool* refused)
     return value;
 }
 
-QString storedPassword(const QString& versioId)
-{
+QString storedPassword(const QString& versioId) {
     if (versioId.isEmpty() || versioId.toUpper().startsWith(kNoStoredPassword))
         return QString();
     return EncodeStoredText(versioId);

@@ -26,26 +26,27 @@ const QString kAsetukset = QStringLiteral("Asetukset");
 const QString kSanomakeskus = QStringLiteral("Sanomakeskus");
 const QString kModeemi = QStringLiteral("Modeemin ohjaus");
 
-template <typename T> T* named(T* widget, const QString& name)
-{
+template <typename T> T* named(T* widget, const QString& name) {
     widget->setObjectName(name);
     return widget;
 }
 
-QRadioButton* option(const QString& array, int index, QWidget* parent)
-{
+QRadioButton* option(const QString& array, int index, QWidget* parent) {
     auto* b = named(new QRadioButton(parent), array);
     b->setProperty("index", index);
     return b;
 }
 
-QLineEdit* box(const QString& name, QWidget* parent) { return named(new QLineEdit(parent), name); }
+QLineEdit* box(const QString& name, QWidget* parent) {
+    return named(new QLineEdit(parent), name);
+}
 
-QLabel* label(const QString& name, QWidget* parent) { return named(new QLabel(parent), name); }
+QLabel* label(const QString& name, QWidget* parent) {
+    return named(new QLabel(parent), name);
+}
 
 // Runs one loading step; any failure inside it skips the rest of that step only.
-void step(const std::function<void()>& f)
-{
+void step(const std::function<void()>& f) {
     try {
         f();
     } catch (const std::exception&) {
@@ -54,8 +55,7 @@ void step(const std::function<void()>& f)
 
 } // namespace
 
-asetukset::asetukset(Comm1& comm, QWidget* parent) : QDialog(parent), m_comm(comm)
-{
+asetukset::asetukset(Comm1& comm, QWidget* parent) : QDialog(parent), m_comm(comm) {
     setObjectName(QStringLiteral("asetukset"));
     buildForm();
     Form_Load();
@@ -63,8 +63,7 @@ asetukset::asetukset(Comm1& comm, QWidget* parent) : QDialog(parent), m_comm(com
 
 asetukset::~asetukset() = default;
 
-void asetukset::buildForm()
-{
+void asetukset::buildForm() {
     auto* root = new QVBoxLayout(this);
     root->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -82,8 +81,8 @@ void asetukset::buildForm()
     serial->addWidget(m_Label5, 2, 0);
     serial->addWidget(m_nopeus, 3, 0);
 
-    auto group = [&](QGroupBox*& frame, const QString& frameName, auto& buttons, const QString& array, int row,
-                     int column, int rowSpan) {
+    auto group = [&](QGroupBox*& frame, const QString& frameName, auto& buttons, const QString& array,
+                     int row, int column, int rowSpan) {
         frame = named(new QGroupBox(m_Frame3D2), frameName);
         auto* layout = new QVBoxLayout(frame);
         for (int k = 0; k < int(buttons.size()); ++k) {
@@ -182,8 +181,7 @@ void asetukset::buildForm()
     connect(m_Command1, &QPushButton::clicked, this, &asetukset::Command1_Click);
 }
 
-void asetukset::Form_Load()
-{
+void asetukset::Form_Load() {
     const SettingsTexts& t = settingsTexts();
     setWindowTitle(t.caption);
     m_Frame3D2->setTitle(t.Frame3D2);
@@ -218,19 +216,20 @@ void asetukset::Form_Load()
     m_Peruuta->setText(t.Peruuta);
     m_Command1->setText(t.Command1);
 
-    m_portti->addItems({QStringLiteral("COM1"), QStringLiteral("COM2"), QStringLiteral("COM3"), QStringLiteral("COM4")});
-    m_nopeus->addItems({QStringLiteral("110"), QStringLiteral("300"), QStringLiteral("600"), QStringLiteral("1200"),
-                        QStringLiteral("2400"), QStringLiteral("9600"), QStringLiteral("14400"),
-                        QStringLiteral("19200")});
+    m_portti->addItems(
+        {QStringLiteral("COM1"), QStringLiteral("COM2"), QStringLiteral("COM3"), QStringLiteral("COM4")});
+    m_nopeus->addItems({QStringLiteral("110"), QStringLiteral("300"), QStringLiteral("600"),
+                        QStringLiteral("1200"), QStringLiteral("2400"), QStringLiteral("9600"),
+                        QStringLiteral("14400"), QStringLiteral("19200")});
     m_portti->setCurrentIndex(-1);
     m_nopeus->setCurrentIndex(-1);
     LoadSettingsDialog();
 }
 
-void asetukset::LoadSettingsDialog()
-{
+void asetukset::LoadSettingsDialog() {
     const QString folder = appPaths().dataFolder;
-    m_settingsPath = folder + ReadSetting(kMainSection, QStringLiteral("Asetustiedosto"), appPaths().indexFile);
+    m_settingsPath =
+        folder + ReadSetting(kMainSection, QStringLiteral("Asetustiedosto"), appPaths().indexFile);
     const QString& file = m_settingsPath;
 
     // Only the own profile lets the user choose the line format; the presets fix
@@ -318,8 +317,7 @@ void asetukset::LoadSettingsDialog()
     });
 }
 
-void asetukset::OK_Click()
-{
+void asetukset::OK_Click() {
     const QString& file = m_settingsPath;
     keepProfileFilePrivate(file);
     auto write = [&](const QString& section, const QString& key, const QString& value) {
@@ -372,12 +370,15 @@ void asetukset::OK_Click()
     LoadSettingsDialog();
 }
 
-void asetukset::Peruuta_Click() { hide(); }
+void asetukset::Peruuta_Click() {
+    hide();
+}
 
-void asetukset::Command1_Click() { emit helpRequested(); }
+void asetukset::Command1_Click() {
+    emit helpRequested();
+}
 
-SettingsControlTexts asetukset::controlTexts() const
-{
+SettingsControlTexts asetukset::controlTexts() const {
     SettingsControlTexts t;
     t.soitto = m_soitto->text();
     t.alustus = m_alustus->text();

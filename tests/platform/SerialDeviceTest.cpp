@@ -1,5 +1,5 @@
-#include "platform/PtyPair.h"
 #include "platform/SerialDevice.h"
+#include "platform/PtyPair.h"
 #include "support/TempDir.h"
 
 #include <QTest>
@@ -10,8 +10,7 @@ namespace {
 using Parity = SerialLineSettings::Parity;
 using Stop = SerialLineSettings::StopBits;
 
-SerialLineSettings line(int speed, Parity parity, int data, Stop stop, bool xon = false, bool rts = false)
-{
+SerialLineSettings line(int speed, Parity parity, int data, Stop stop, bool xon = false, bool rts = false) {
     SerialLineSettings s;
     s.speed = speed;
     s.parity = parity;
@@ -23,8 +22,7 @@ SerialLineSettings line(int speed, Parity parity, int data, Stop stop, bool xon 
 }
 
 // The speed a termios set carries, also one set through termios2.
-unsigned speedOf(int fd)
-{
+unsigned speedOf(int fd) {
     struct KernelTermios2 {
         tcflag_t c_iflag, c_oflag, c_cflag, c_lflag;
         cc_t c_line;
@@ -35,8 +33,7 @@ unsigned speedOf(int fd)
     return t.c_ospeed;
 }
 
-QByteArray allBytes()
-{
+QByteArray allBytes() {
     QByteArray b;
     for (int i = 0; i < 256; ++i)
         b.append(char(i));
@@ -50,29 +47,28 @@ Q_DECLARE_METATYPE(SerialLineSettings)
 class SerialDeviceTest : public QObject {
     Q_OBJECT
 private slots:
-    void settingsReachTheLine_data()
-    {
+    void settingsReachTheLine_data() {
         QTest::addColumn<SerialLineSettings>("settings");
         QTest::addColumn<unsigned>("cflagBits");
         QTest::addColumn<unsigned>("iflagBits");
         QTest::newRow("9600 8N1") << line(9600, Parity::None, 8, Stop::One) << unsigned(CS8) << 0u;
-        QTest::newRow("odd 7 2") << line(2400, Parity::Odd, 7, Stop::Two) << unsigned(CS7 | PARENB | PARODD | CSTOPB)
-                                 << 0u;
+        QTest::newRow("odd 7 2") << line(2400, Parity::Odd, 7, Stop::Two)
+                                 << unsigned(CS7 | PARENB | PARODD | CSTOPB) << 0u;
         QTest::newRow("even 6") << line(1200, Parity::Even, 6, Stop::One) << unsigned(CS6 | PARENB) << 0u;
-        QTest::newRow("mark") << line(300, Parity::Mark, 8, Stop::One) << unsigned(CS8 | PARENB | CMSPAR | PARODD)
-                              << 0u;
-        QTest::newRow("space") << line(110, Parity::Space, 5, Stop::One) << unsigned(CS5 | PARENB | CMSPAR) << 0u;
-        QTest::newRow("1.5 stop bits") << line(9600, Parity::None, 5, Stop::OneAndHalf) << unsigned(CS5 | CSTOPB)
-                                       << 0u;
+        QTest::newRow("mark") << line(300, Parity::Mark, 8, Stop::One)
+                              << unsigned(CS8 | PARENB | CMSPAR | PARODD) << 0u;
+        QTest::newRow("space") << line(110, Parity::Space, 5, Stop::One) << unsigned(CS5 | PARENB | CMSPAR)
+                               << 0u;
+        QTest::newRow("1.5 stop bits")
+            << line(9600, Parity::None, 5, Stop::OneAndHalf) << unsigned(CS5 | CSTOPB) << 0u;
         QTest::newRow("xon/xoff") << line(19200, Parity::None, 8, Stop::One, true) << unsigned(CS8)
                                   << unsigned(IXON | IXOFF);
-        QTest::newRow("rts/cts") << line(9600, Parity::None, 8, Stop::One, false, true) << unsigned(CS8 | CRTSCTS)
-                                 << 0u;
-        QTest::newRow("both") << line(14400, Parity::None, 8, Stop::One, true, true) << unsigned(CS8 | CRTSCTS)
-                              << unsigned(IXON | IXOFF);
+        QTest::newRow("rts/cts") << line(9600, Parity::None, 8, Stop::One, false, true)
+                                 << unsigned(CS8 | CRTSCTS) << 0u;
+        QTest::newRow("both") << line(14400, Parity::None, 8, Stop::One, true, true)
+                              << unsigned(CS8 | CRTSCTS) << unsigned(IXON | IXOFF);
     }
-    void settingsReachTheLine()
-    {
+    void settingsReachTheLine() {
         QFETCH(SerialLineSettings, settings);
         QFETCH(unsigned, cflagBits);
         QFETCH(unsigned, iflagBits);
@@ -90,8 +86,7 @@ private slots:
         QCOMPARE(speedOf(pty.master()), unsigned(settings.speed));
     }
 
-    void reconfigureWhileOpen()
-    {
+    void reconfigureWhileOpen() {
         PtyPair pty;
         SerialDevice dev;
         QVERIFY(dev.open(pty.slavePath(), line(9600, Parity::None, 8, Stop::One)));
@@ -104,16 +99,14 @@ private slots:
         QCOMPARE(speedOf(pty.master()), 2400u);
     }
 
-    void refusedSettings_data()
-    {
+    void refusedSettings_data() {
         QTest::addColumn<SerialLineSettings>("settings");
         QTest::newRow("4 data bits") << line(9600, Parity::None, 4, Stop::One);
         QTest::newRow("9 data bits") << line(9600, Parity::None, 9, Stop::One);
         QTest::newRow("speed 0") << line(0, Parity::None, 8, Stop::One);
         QTest::newRow("negative speed") << line(-300, Parity::None, 8, Stop::One);
     }
-    void refusedSettings()
-    {
+    void refusedSettings() {
         QFETCH(SerialLineSettings, settings);
         QString why;
         QVERIFY(!SerialDevice::supports(settings, &why));
@@ -124,8 +117,7 @@ private slots:
         QVERIFY(!dev.isOpen());
     }
 
-    void bytesPassBothWaysUnchanged()
-    {
+    void bytesPassBothWaysUnchanged() {
         PtyPair pty;
         SerialDevice dev;
         QVERIFY(dev.open(pty.slavePath(), line(9600, Parity::None, 8, Stop::One)));
@@ -146,8 +138,7 @@ private slots:
         QVERIFY(none.isEmpty());
     }
 
-    void writeNeverBlocks()
-    {
+    void writeNeverBlocks() {
         // More than the kernel buffers while the other end reads nothing: write
         // returns at once and keeps the rest, later calls hand it on in order.
         PtyPair pty;
@@ -176,8 +167,7 @@ private slots:
         QCOMPARE(dev.pendingOutput(), 0);
     }
 
-    void deviceGoneWhileOpen()
-    {
+    void deviceGoneWhileOpen() {
         PtyPair pty;
         SerialDevice dev;
         QVERIFY(dev.open(pty.slavePath(), line(9600, Parity::None, 8, Stop::One)));
@@ -188,8 +178,7 @@ private slots:
         QVERIFY(!dev.write("AT\r"));
     }
 
-    void cannotOpen()
-    {
+    void cannotOpen() {
         TempDir d;
         SerialDevice dev;
         QVERIFY(!dev.open(d.file("no-such-device"), SerialLineSettings{}));

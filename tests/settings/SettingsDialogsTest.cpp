@@ -30,8 +30,7 @@ namespace {
 // A data folder with its index file; the program's paths point at it.
 struct Env {
     TempDir dir;
-    explicit Env(const QString& profile)
-    {
+    explicit Env(const QString& profile) {
         QByteArray index = "[Lumora]\r\npolku=" + dir.path().toLocal8Bit() + "\r\n";
         if (!profile.isEmpty())
             index += "Asetustiedosto=" + profile.toLocal8Bit() + "\r\n";
@@ -40,23 +39,22 @@ struct Env {
     }
     ~Env() { setAppPaths(AppPaths{}); }
     void profile(const QString& name, const QByteArray& text) const { dir.write(name, text); }
-    QString value(const QString& name, const QString& section, const QString& key, int* copied = nullptr) const
-    {
+    QString value(const QString& name, const QString& section, const QString& key,
+                  int* copied = nullptr) const {
         return ReadSetting(section, key, dir.file(name), 4096, copied);
     }
 };
 
-QList<QRadioButton*> options(const QWidget* w, const QString& name)
-{
+QList<QRadioButton*> options(const QWidget* w, const QString& name) {
     QList<QRadioButton*> list = w->findChildren<QRadioButton*>(name);
-    std::sort(list.begin(), list.end(),
-              [](QRadioButton* a, QRadioButton* b) { return a->property("index").toInt() < b->property("index").toInt(); });
+    std::sort(list.begin(), list.end(), [](QRadioButton* a, QRadioButton* b) {
+        return a->property("index").toInt() < b->property("index").toInt();
+    });
     return list;
 }
 
 // The index of the selected option of a group, -1 for none.
-int selected(const QWidget* w, const QString& name)
-{
+int selected(const QWidget* w, const QString& name) {
     const auto list = options(w, name);
     for (int k = 0; k < list.size(); ++k) {
         if (list[k]->isChecked())
@@ -65,12 +63,17 @@ int selected(const QWidget* w, const QString& name)
     return -1;
 }
 
-QLineEdit* edit(const QWidget* w, const QString& name) { return w->findChild<QLineEdit*>(name); }
-QComboBox* combo(const QWidget* w, const QString& name) { return w->findChild<QComboBox*>(name); }
-QWidget* widget(const QWidget* w, const QString& name) { return w->findChild<QWidget*>(name); }
+QLineEdit* edit(const QWidget* w, const QString& name) {
+    return w->findChild<QLineEdit*>(name);
+}
+QComboBox* combo(const QWidget* w, const QString& name) {
+    return w->findChild<QComboBox*>(name);
+}
+QWidget* widget(const QWidget* w, const QString& name) {
+    return w->findChild<QWidget*>(name);
+}
 
-QString text(const QWidget* w, const QString& name)
-{
+QString text(const QWidget* w, const QString& name) {
     if (auto* e = edit(w, name))
         return e->text();
     if (auto* c = combo(w, name))
@@ -84,8 +87,7 @@ QString text(const QWidget* w, const QString& name)
     return "<missing " + name + ">";
 }
 
-void type(QWidget* w, const QString& name, const QString& value)
-{
+void type(QWidget* w, const QString& name, const QString& value) {
     QLineEdit* e = edit(w, name);
     if (!e)
         e = combo(w, name)->lineEdit();
@@ -100,21 +102,22 @@ void type(QWidget* w, const QString& name, const QString& value)
         e->insert(value);
 }
 
-const QByteArray kOwnProfile = "[Asetukset]\r\nportti=COM3\r\nnopeus=2400\r\npariteetti=2\r\ndata=7\r\nstop=2\r\n"
-                               "vuonohjaus=1\r\nodota=45\r\nviive=3\r\naikakatkaisu=90\r\netuliite=+358\r\n"
-                               "[Modeemin ohjaus]\r\nsoitto=ATDP\r\nkatkaise1=+++\r\nkatkaise2=ATH0\r\nalustus=ATZ\r\n";
+const QByteArray kOwnProfile =
+    "[Asetukset]\r\nportti=COM3\r\nnopeus=2400\r\npariteetti=2\r\ndata=7\r\nstop=2\r\n"
+    "vuonohjaus=1\r\nodota=45\r\nviive=3\r\naikakatkaisu=90\r\netuliite=+358\r\n"
+    "[Modeemin ohjaus]\r\nsoitto=ATDP\r\nkatkaise1=+++\r\nkatkaise2=ATH0\r\nalustus=ATZ\r\n";
 
-const QByteArray kCardProfile = "[Asetukset]\r\nportti=COM2\r\nnopeus=9600\r\npariteetti=0\r\ndata=8\r\nstop=1\r\n"
-                                "vuonohjaus=0\r\n[Sanomakeskus]\r\nNimi1=Telvora\r\nNumero1=+358405202000\r\n"
-                                "Nimi2=Toinen\r\nNumero2=+358405202999\r\n";
+const QByteArray kCardProfile =
+    "[Asetukset]\r\nportti=COM2\r\nnopeus=9600\r\npariteetti=0\r\ndata=8\r\nstop=1\r\n"
+    "vuonohjaus=0\r\n[Sanomakeskus]\r\nNimi1=Telvora\r\nNumero1=+358405202000\r\n"
+    "Nimi2=Toinen\r\nNumero2=+358405202999\r\n";
 
 } // namespace
 
 class SettingsDialogsTest : public QObject {
     Q_OBJECT
 private slots:
-    void editionCaptions()
-    {
+    void editionCaptions() {
         Env env("asetus.ini");
         Comm1 comm;
         asetukset dlg(comm);
@@ -166,12 +169,11 @@ private slots:
         QCOMPARE(text(&prompt, "l"), QString("Salasana"));
     }
 
-    void controlsPerProfile_data()
-    {
+    void controlsPerProfile_data() {
         QTest::addColumn<QString>("profile");
-        QTest::addColumn<bool>("lineOptions");   // the four option groups enabled
-        QTest::addColumn<bool>("modemPanel");    // panel1 shown
-        QTest::addColumn<bool>("timingBoxes");   // viive, odota, ... enabled
+        QTest::addColumn<bool>("lineOptions"); // the four option groups enabled
+        QTest::addColumn<bool>("modemPanel");  // panel1 shown
+        QTest::addColumn<bool>("timingBoxes"); // viive, odota, ... enabled
         QTest::newRow("own") << "asetus.ini" << true << true << true;
         QTest::newRow("dms") << "dms.ini" << false << true << false;
         QTest::newRow("gsm") << "gsm.ini" << false << true << false;
@@ -179,8 +181,7 @@ private slots:
         QTest::newRow("no profile chosen") << "" << false << true << false;
         QTest::newRow("case differs") << "ASETUS.INI" << false << true << false;
     }
-    void controlsPerProfile()
-    {
+    void controlsPerProfile() {
         QFETCH(QString, profile);
         QFETCH(bool, lineOptions);
         QFETCH(bool, modemPanel);
@@ -204,8 +205,7 @@ private slots:
         QVERIFY(dlg.isHidden());
     }
 
-    void loadFillsControlsAndPort()
-    {
+    void loadFillsControlsAndPort() {
         Env env("asetus.ini");
         env.profile("asetus.ini", kOwnProfile);
         Comm1 comm;
@@ -233,31 +233,40 @@ private slots:
         QCOMPARE(t.selectedCentre, -1);
     }
 
-    void badValuesSkipTheirStep_data()
-    {
-        QTest::addColumn<QByteArray>("replace");     // "key=value" replacing the key's line
+    void badValuesSkipTheirStep_data() {
+        QTest::addColumn<QByteArray>("replace"); // "key=value" replacing the key's line
         QTest::addColumn<QString>("checkControl");
-        QTest::addColumn<QString>("expectText");     // for boxes; "" when an option group is checked
-        QTest::addColumn<int>("expectOption");       // -2 when not an option group
+        QTest::addColumn<QString>("expectText"); // for boxes; "" when an option group is checked
+        QTest::addColumn<int>("expectOption");   // -2 when not an option group
         QTest::addColumn<QString>("commSettings");
         QTest::addColumn<int>("commPort");
         // The port starts at 2 with "1200,O,7,1" and flow control 2.
-        QTest::newRow("odota letters") << QByteArray("odota=abc") << "odota" << "0" << -2 << "2400,E,7,2" << 3;
-        QTest::newRow("viive with unit") << QByteArray("viive=5s") << "viive" << "5" << -2 << "2400,E,7,2" << 3;
-        QTest::newRow("pariteetti 9") << QByteArray("pariteetti=9") << "pariteetti" << "" << -1 << "1200,O,7,1" << 3;
-        QTest::newRow("data 3") << QByteArray("data=3") << "datab" << "" << -1 << "1200,O,7,1" << 3;
-        QTest::newRow("data 4 refused by the port")
-            << QByteArray("data=4") << "datab" << "" << 0 << "1200,O,7,1" << 3;
-        QTest::newRow("stop 7") << QByteArray("stop=7") << "stopb" << "" << -1 << "1200,O,7,1" << 3;
-        QTest::newRow("stop 1.5") << QByteArray("stop=1.5") << "stopb" << "" << 1 << "2400,E,7,1.5" << 3;
-        QTest::newRow("port ttyS0") << QByteArray("portti=ttyS0") << "portti" << "ttyS0" << -2 << "2400,E,7,2" << 2;
-        QTest::newRow("port COM7") << QByteArray("portti=COM7") << "portti" << "COM7" << -2 << "2400,E,7,2" << 2;
-        QTest::newRow("port COM12") << QByteArray("portti=COM12") << "portti" << "COM12" << -2 << "2400,E,7,2" << 2;
-        QTest::newRow("speed letters") << QByteArray("nopeus=fast") << "nopeus" << "fast" << -2 << "1200,O,7,1" << 3;
-        QTest::newRow("flow 9") << QByteArray("vuonohjaus=9") << "vuonohjaus" << "" << -1 << "2400,E,7,2" << 3;
+        QTest::newRow("odota letters") << QByteArray("odota=abc") << "odota"
+                                       << "0" << -2 << "2400,E,7,2" << 3;
+        QTest::newRow("viive with unit") << QByteArray("viive=5s") << "viive"
+                                         << "5" << -2 << "2400,E,7,2" << 3;
+        QTest::newRow("pariteetti 9") << QByteArray("pariteetti=9") << "pariteetti"
+                                      << "" << -1 << "1200,O,7,1" << 3;
+        QTest::newRow("data 3") << QByteArray("data=3") << "datab"
+                                << "" << -1 << "1200,O,7,1" << 3;
+        QTest::newRow("data 4 refused by the port") << QByteArray("data=4") << "datab"
+                                                    << "" << 0 << "1200,O,7,1" << 3;
+        QTest::newRow("stop 7") << QByteArray("stop=7") << "stopb"
+                                << "" << -1 << "1200,O,7,1" << 3;
+        QTest::newRow("stop 1.5") << QByteArray("stop=1.5") << "stopb"
+                                  << "" << 1 << "2400,E,7,1.5" << 3;
+        QTest::newRow("port ttyS0") << QByteArray("portti=ttyS0") << "portti"
+                                    << "ttyS0" << -2 << "2400,E,7,2" << 2;
+        QTest::newRow("port COM7") << QByteArray("portti=COM7") << "portti"
+                                   << "COM7" << -2 << "2400,E,7,2" << 2;
+        QTest::newRow("port COM12") << QByteArray("portti=COM12") << "portti"
+                                    << "COM12" << -2 << "2400,E,7,2" << 2;
+        QTest::newRow("speed letters") << QByteArray("nopeus=fast") << "nopeus"
+                                       << "fast" << -2 << "1200,O,7,1" << 3;
+        QTest::newRow("flow 9") << QByteArray("vuonohjaus=9") << "vuonohjaus"
+                                << "" << -1 << "2400,E,7,2" << 3;
     }
-    void badValuesSkipTheirStep()
-    {
+    void badValuesSkipTheirStep() {
         QFETCH(QByteArray, replace);
         QFETCH(QString, checkControl);
         QFETCH(QString, expectText);
@@ -290,8 +299,7 @@ private slots:
             QCOMPARE(text(&dlg, "odota"), QString("45"));
     }
 
-    void missingProfileFile()
-    {
+    void missingProfileFile() {
         Env env("gsm.ini");
         Comm1 comm;
         asetukset dlg(comm);
@@ -305,8 +313,7 @@ private slots:
         QCOMPARE(comm.Settings(), QString("9600,N,8,1"));
     }
 
-    void okWritesEveryValueInOrder()
-    {
+    void okWritesEveryValueInOrder() {
         Env env("asetus.ini");
         Comm1 comm;
         asetukset dlg(comm);
@@ -328,10 +335,12 @@ private slots:
         QTest::mouseClick(dlg.findChild<QPushButton*>("OK"), Qt::LeftButton);
 
         QVERIFY(dlg.isHidden());
-        QCOMPARE(env.dir.read("asetus.ini"),
-                 QByteArray("[Asetukset]\r\nportti=COM2\r\nodota=30\r\nviive=2\r\netuliite=358\r\nnopeus=19200\r\n"
-                            "aikakatkaisu=60\r\npariteetti=2\r\ndata=7\r\nstop=1.5\r\nvuonohjaus=3\r\n"
-                            "[Modeemin ohjaus]\r\nsoitto=ATDT\r\nkatkaise1=+++\r\nkatkaise2=ATH\r\nalustus=AT&F\r\n"));
+        QCOMPARE(
+            env.dir.read("asetus.ini"),
+            QByteArray(
+                "[Asetukset]\r\nportti=COM2\r\nodota=30\r\nviive=2\r\netuliite=358\r\nnopeus=19200\r\n"
+                "aikakatkaisu=60\r\npariteetti=2\r\ndata=7\r\nstop=1.5\r\nvuonohjaus=3\r\n"
+                "[Modeemin ohjaus]\r\nsoitto=ATDT\r\nkatkaise1=+++\r\nkatkaise2=ATH\r\nalustus=AT&F\r\n"));
         // The reload configured the port from what the file now holds.
         QCOMPARE(comm.CommPort(), short(2));
         QCOMPARE(comm.Settings(), QString("19200,E,7,1.5"));
@@ -339,8 +348,7 @@ private slots:
         QCOMPARE(selected(&dlg, "stopb"), 1);
     }
 
-    void okLeavesGroupsWithoutSelection()
-    {
+    void okLeavesGroupsWithoutSelection() {
         Env env("asetus.ini");
         env.profile("asetus.ini", "[Asetukset]\r\npariteetti=9\r\nstop=7\r\ndata=8\r\nodota=abc\r\n");
         Comm1 comm;
@@ -359,16 +367,14 @@ private slots:
         QCOMPARE(copied, 0);
     }
 
-    void dataCardCentres_data()
-    {
+    void dataCardCentres_data() {
         QTest::addColumn<QByteArray>("keskus"); // the line added to [Sanomakeskus], "" for none
         QTest::addColumn<int>("row");
         QTest::newRow("Keskus absent") << QByteArray() << -1;
         QTest::newRow("Keskus 2") << QByteArray("Keskus=2\r\n") << 1;
         QTest::newRow("Keskus 9") << QByteArray("Keskus=9\r\n") << -1;
     }
-    void dataCardCentres()
-    {
+    void dataCardCentres() {
         QFETCH(QByteArray, keskus);
         QFETCH(int, row);
         Env env("DTP2.ini");
@@ -405,8 +411,7 @@ private slots:
         QCOMPARE(env.value("DTP2.ini", "Sanomakeskus", "Keskus"), QString("4"));
     }
 
-    void dialProfileKeepsFixedValues()
-    {
+    void dialProfileKeepsFixedValues() {
         Env env("dms.ini");
         env.profile("dms.ini", kOwnProfile + "[Sanomakeskus]\r\nNimi1=Vanha\r\n");
         Comm1 comm;
@@ -431,14 +436,12 @@ private slots:
         QCOMPARE(comm.Settings(), QString("9600,E,7,2"));
     }
 
-    void presetsRoundTrip_data()
-    {
+    void presetsRoundTrip_data() {
         QTest::addColumn<QString>("profile");
         for (const QString p : {"dms.ini", "gsm.ini", "DTP2.ini", "asetus.ini"})
             QTest::newRow(qPrintable(p)) << p;
     }
-    void presetsRoundTrip()
-    {
+    void presetsRoundTrip() {
         // Loading a shipped profile and pressing OK keeps every value it had;
         // a second load and OK changes nothing more.
         QFETCH(QString, profile);
@@ -466,8 +469,7 @@ private slots:
         QCOMPARE(env.dir.read(profile), once);
     }
 
-    void noProfileChosenWritesNoFile()
-    {
+    void noProfileChosenWritesNoFile() {
         Env env("");
         Comm1 comm;
         asetukset dlg(comm);
@@ -476,8 +478,7 @@ private slots:
         QCOMPARE(QDir(env.dir.path()).entryList(QDir::Files), QStringList({"lumora.ini"}));
     }
 
-    void okTightensFileMode()
-    {
+    void okTightensFileMode() {
         Env env("gsm.ini");
         env.profile("gsm.ini", kOwnProfile);
         ::chmod(QFile::encodeName(env.dir.file("gsm.ini")).constData(), 0644);
@@ -489,8 +490,7 @@ private slots:
         QCOMPARE(st.st_mode & 0777, mode_t(0600));
     }
 
-    void typedLengthLimits()
-    {
+    void typedLengthLimits() {
         Env env("asetus.ini");
         env.profile("asetus.ini", "[Asetukset]\r\naikakatkaisu=1234\r\n");
         Comm1 comm;
@@ -510,8 +510,7 @@ private slots:
         QCOMPARE(odota->text(), QString("12345"));
     }
 
-    void cancelAndHelp()
-    {
+    void cancelAndHelp() {
         Env env("asetus.ini");
         env.profile("asetus.ini", kOwnProfile);
         Comm1 comm;
@@ -529,8 +528,7 @@ private slots:
 
     // TCP/IP dialog
 
-    void tcpLoad()
-    {
+    void tcpLoad() {
         Env env("tcp.ini");
         env.profile("tcp.ini", cp1252::encode("[Asetukset]\r\npalvelin=127.0.0.1:2775\r\netuliite=358\r\n"
                                               "käyttäjänimi=lumora\r\nVersioId=" +
@@ -547,21 +545,19 @@ private slots:
         QVERIFY(tcp.isHidden());
     }
 
-    void tcpOk_data()
-    {
+    void tcpOk_data() {
         QTest::addColumn<QString>("password");
         QTest::addColumn<bool>("talleta");
         QTest::addColumn<QString>("versioId"); // "-" when the key is absent
         QTest::addColumn<int>("messages");
         QTest::newRow("not ticked") << "salainen" << false << "LUMORA1.0" << 0;
         QTest::newRow("ticked") << "salainen" << true << EncodeStoredText("salainen") << 0;
-        QTest::newRow("ticked, 31 characters")
-            << "abcdefghijklmnopqrstuvwxyz01234" << true << EncodeStoredText("abcdefghijklmnopqrstuvwxyz0123") << 0;
+        QTest::newRow("ticked, 31 characters") << "abcdefghijklmnopqrstuvwxyz01234" << true
+                                               << EncodeStoredText("abcdefghijklmnopqrstuvwxyz0123") << 0;
         QTest::newRow("ticked, empty") << "" << true << "-" << 0;
         QTest::newRow("ticked, cannot be kept") << "\"pw" << true << "LUMORA1.0" << 1;
     }
-    void tcpOk()
-    {
+    void tcpOk() {
         QFETCH(QString, password);
         QFETCH(bool, talleta);
         QFETCH(QString, versioId);
@@ -588,15 +584,15 @@ private slots:
             QCOMPARE(storedPassword(stored), password.left(30));
         QCOMPARE(env.value("tcp.ini", "Asetukset", "käyttäjänimi"), QString("käyttäjä"));
         const QByteArray file = env.dir.read("tcp.ini");
-        QVERIFY(file.indexOf("palvelin=gw.example:2775") < file.indexOf(cp1252::encode("käyttäjänimi=käyttäjä")));
+        QVERIFY(file.indexOf("palvelin=gw.example:2775") <
+                file.indexOf(cp1252::encode("käyttäjänimi=käyttäjä")));
         QVERIFY(file.indexOf(cp1252::encode("käyttäjänimi=")) < file.indexOf("etuliite=+358"));
         struct stat st {};
         ::stat(QFile::encodeName(env.dir.file("tcp.ini")).constData(), &st);
         QCOMPARE(st.st_mode & 0777, mode_t(0600));
     }
 
-    void tcpCancelClearAndFocus()
-    {
+    void tcpCancelClearAndFocus() {
         Env env("tcp.ini");
         env.profile("tcp.ini", "[Asetukset]\r\npalvelin=a\r\n");
         TCPIP tcp;
@@ -616,18 +612,24 @@ private slots:
 
     // Password prompt
 
-    void promptAnswers_data()
-    {
+    void promptAnswers_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("answer");
-        QTest::newRow("OK") << "salainen" << "OK" << "salainen";
-        QTest::newRow("Peruuta after typing") << "salainen" << "Peruuta" << "";
-        QTest::newRow("OK empty") << "" << "OK" << "";
-        QTest::newRow("Escape") << "salainen" << "Escape" << "";
+        QTest::newRow("OK") << "salainen"
+                            << "OK"
+                            << "salainen";
+        QTest::newRow("Peruuta after typing") << "salainen"
+                                              << "Peruuta"
+                                              << "";
+        QTest::newRow("OK empty") << ""
+                                  << "OK"
+                                  << "";
+        QTest::newRow("Escape") << "salainen"
+                                << "Escape"
+                                << "";
     }
-    void promptAnswers()
-    {
+    void promptAnswers() {
         QFETCH(QString, typed);
         QFETCH(QString, button);
         QFETCH(QString, answer);

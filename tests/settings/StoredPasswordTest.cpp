@@ -1,6 +1,6 @@
+#include "settings/StoredPassword.h"
 #include "settings/PrivateProfileFile.h"
 #include "settings/SettingsStore.h"
-#include "settings/StoredPassword.h"
 #include "support/TempDir.h"
 
 #include <QFile>
@@ -10,16 +10,14 @@
 
 namespace {
 
-mode_t modeOf(const QString& path)
-{
+mode_t modeOf(const QString& path) {
     struct stat st {};
     ::stat(QFile::encodeName(path).constData(), &st);
     return st.st_mode & 0777;
 }
 
 // Writes the dialog's value for a password and reads back what a send would use.
-QString throughFile(const TempDir& d, const QString& password, bool* refused)
-{
+QString throughFile(const TempDir& d, const QString& password, bool* refused) {
     const QString file = d.file("tcp.ini");
     WriteSetting("Asetukset", "VersioId", versioIdValue(password, true, refused), file);
     return storedPassword(ReadSetting("Asetukset", "VersioId", file));
@@ -30,8 +28,7 @@ QString throughFile(const TempDir& d, const QString& password, bool* refused)
 class StoredPasswordTest : public QObject {
     Q_OBJECT
 private slots:
-    void versioIdValues_data()
-    {
+    void versioIdValues_data() {
         QTest::addColumn<QString>("password");
         QTest::addColumn<bool>("talleta");
         QTest::addColumn<QString>("value");
@@ -49,12 +46,12 @@ private slots:
         QTest::newRow("encodes to trailing space") << "ab$" << true << "LUMORA1.0" << true;
         // A leading space and a '!' at position 2 encode to a pair of quotes.
         QTest::newRow("encodes to quotes") << " !" << true << "LUMORA1.0" << true;
-        QTest::newRow("encodes to the marker") << EncodeStoredText("LUMORA1.0x") << true << "LUMORA1.0" << true;
+        QTest::newRow("encodes to the marker")
+            << EncodeStoredText("LUMORA1.0x") << true << "LUMORA1.0" << true;
         QTest::newRow("not Windows-1252") << "пароль" << true << "LUMORA1.0" << true;
         QTest::newRow("space inside is fine") << "a b c" << true << EncodeStoredText("a b c") << false;
     }
-    void versioIdValues()
-    {
+    void versioIdValues() {
         QFETCH(QString, password);
         QFETCH(bool, talleta);
         QFETCH(QString, value);
@@ -64,24 +61,24 @@ private slots:
         QCOMPARE(wasRefused, refused);
     }
 
-    void readerSeesNoPassword_data()
-    {
+    void readerSeesNoPassword_data() {
         QTest::addColumn<QString>("versioId");
         QTest::addColumn<QString>("password");
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("marker") << "LUMORA1.0" << "";
-        QTest::newRow("marker any case, longer") << "lumora1.0 old" << "";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("marker") << "LUMORA1.0"
+                                << "";
+        QTest::newRow("marker any case, longer") << "lumora1.0 old"
+                                                 << "";
         QTest::newRow("encoded") << EncodeStoredText("Tunnus#1") << "Tunnus#1";
     }
-    void readerSeesNoPassword()
-    {
+    void readerSeesNoPassword() {
         QFETCH(QString, versioId);
         QFETCH(QString, password);
         QCOMPARE(storedPassword(versioId), password);
     }
 
-    void storedPasswordComesBackWhole()
-    {
+    void storedPasswordComesBackWhole() {
         // Either the value is refused, or the send gets exactly the first 30
         // characters back from the file, for any printable password.
         TempDir d;
@@ -106,8 +103,7 @@ private slots:
         QVERIFY(refusedCount < 100);
     }
 
-    void profileFilesKeptPrivate()
-    {
+    void profileFilesKeptPrivate() {
         TempDir d;
         const QString file = d.file("tcp.ini");
         QVERIFY(keepProfileFilePrivate(file));
