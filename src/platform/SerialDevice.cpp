@@ -223,6 +223,11 @@ bool SerialDevice::configure(const SerialLineSettings& settings) {
     if (standard) {
         ::cfsetispeed(&t, code);
         ::cfsetospeed(&t, code);
+#ifdef CIBAUD
+        // A speed set through termios2 earlier leaves its own input speed in
+        // CIBAUD, which glibc does not touch; zero there means "as output".
+        t.c_cflag &= ~CIBAUD;
+#endif
     }
     if (::tcsetattr(m_fd, TCSANOW, &t) != 0)
         return fail(QStringLiteral("cannot apply the line settings to %1").arg(m_path), errno);

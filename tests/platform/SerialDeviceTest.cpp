@@ -21,8 +21,13 @@ SerialLineSettings line(int speed, Parity parity, int data, Stop stop, bool xon 
     return s;
 }
 
-// The speed a termios set carries, also one set through termios2.
-unsigned speedOf(int fd) {
+// The output and input speeds a termios set carries, also ones set through termios2.
+struct Speeds {
+    unsigned out;
+    unsigned in;
+};
+Speeds speedsOf(int fd)
+{
     struct KernelTermios2 {
         tcflag_t c_iflag, c_oflag, c_cflag, c_lflag;
         cc_t c_line;
@@ -30,8 +35,9 @@ unsigned speedOf(int fd) {
         speed_t c_ispeed, c_ospeed;
     } t{};
     ::ioctl(fd, _IOR('T', 0x2A, KernelTermios2), &t);
-    return t.c_ospeed;
+    return {t.c_ospeed, t.c_ispeed};
 }
+unsigned speedOf(int fd) { return speedsOf(fd).out; }
 
 QByteArray allBytes() {
     QByteArray b;
@@ -97,6 +103,22 @@ private slots:
         QVERIFY(!dev.configure(line(9600, Parity::None, 4, Stop::One)));
         QCOMPARE(pty.lineSettings().c_cflag & unsigned(CSTOPB), unsigned(CSTOPB));
         QCOMPARE(speedOf(pty.master()), 2400u);
+    }
+
+    void otherSpeedAndBack()
+    {
+        // 14400 has no B constant; after it a standard speed must again rule
+        // both directions.
+        PtyPair pty;
+        SerialDevice dev;
+        QVERIFY(dev.open(pty.slavePath(), line(14400, Parity::None, 8, Stop::One)));
+        QCOMPARE(speedsOf(pty.master()).out, 14400u);
+        QCOMPARE(speedsOf(pty.master()).in, 14400u);
+        QVERIFY(dev.configure(line(9600, Parity::None, 8, Stop::One)));
+        QCOMPARE(speedsOf(pty.master()).out, 9600u);
+        QCOMPARE(speedsOf(pty.master()).in, 9600u);
+        termios t = pty.lineSettings();
+        QCOMPARE(cfgetispeed(&t), speed_t(B9600));
     }
 
     void refusedSettings_data() {
