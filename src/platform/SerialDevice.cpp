@@ -25,7 +25,8 @@ constexpr SpeedCode kSpeeds[] = {
     {2000000, B2000000}, {2500000, B2500000}, {3000000, B3000000}, {3500000, B3500000}, {4000000, B4000000},
 };
 
-bool standardSpeed(int bps, speed_t* code) {
+bool standardSpeed(int bps, speed_t* code)
+{
     for (const SpeedCode& s : kSpeeds) {
         if (s.bps == bps) {
             *code = s.code;
@@ -55,7 +56,8 @@ constexpr unsigned long kSetTermios2 = _IOW('T', 0x2B, KernelTermios2);
 constexpr tcflag_t kOtherSpeed = 0010000; // BOTHER
 constexpr tcflag_t kInputSpeedShift = 16; // IBSHIFT
 
-bool setOtherSpeed(int fd, int bps) {
+bool setOtherSpeed(int fd, int bps)
+{
     KernelTermios2 t{};
     if (::ioctl(fd, kGetTermios2, &t) != 0)
         return false;
@@ -71,32 +73,29 @@ bool setOtherSpeed(int fd, int bps) {
 #endif
 
 // Unix98 pseudo-terminal slaves have majors 136 to 143.
-bool isPseudoTerminal(int fd) {
+bool isPseudoTerminal(int fd)
+{
     struct stat st {};
     return ::fstat(fd, &st) == 0 && S_ISCHR(st.st_mode) && major(st.st_rdev) >= 136 &&
            major(st.st_rdev) <= 143;
 }
 
-tcflag_t sizeFlag(int dataBits) {
+tcflag_t sizeFlag(int dataBits)
+{
     switch (dataBits) {
-    case 5:
-        return CS5;
-    case 6:
-        return CS6;
-    case 7:
-        return CS7;
-    default:
-        return CS8;
+    case 5: return CS5;
+    case 6: return CS6;
+    case 7: return CS7;
+    default: return CS8;
     }
 }
 
 } // namespace
 
-SerialDevice::~SerialDevice() {
-    close();
-}
+SerialDevice::~SerialDevice() { close(); }
 
-bool SerialDevice::supports(const SerialLineSettings& settings, QString* why) {
+bool SerialDevice::supports(const SerialLineSettings& settings, QString* why)
+{
     QString reason;
     if (settings.speed <= 0)
         reason = QStringLiteral("speed %1 is not possible").arg(settings.speed);
@@ -111,12 +110,14 @@ bool SerialDevice::supports(const SerialLineSettings& settings, QString* why) {
     return reason.isEmpty();
 }
 
-bool SerialDevice::fail(const QString& what, int err) {
+bool SerialDevice::fail(const QString& what, int err)
+{
     m_error = what + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(err));
     return false;
 }
 
-bool SerialDevice::open(const QString& path, const SerialLineSettings& settings) {
+bool SerialDevice::open(const QString& path, const SerialLineSettings& settings)
+{
     close();
     m_error.clear();
     QString why;
@@ -153,7 +154,8 @@ bool SerialDevice::open(const QString& path, const SerialLineSettings& settings)
     return true;
 }
 
-void SerialDevice::close() {
+void SerialDevice::close()
+{
     if (m_fd < 0)
         return;
     // Closing discards both queues, as the Windows serial control did; callers
@@ -167,7 +169,8 @@ void SerialDevice::close() {
     m_pending.clear();
 }
 
-bool SerialDevice::configure(const SerialLineSettings& settings) {
+bool SerialDevice::configure(const SerialLineSettings& settings)
+{
     if (m_fd < 0) {
         m_error = QStringLiteral("the device is not open");
         return false;
@@ -187,21 +190,12 @@ bool SerialDevice::configure(const SerialLineSettings& settings) {
     t.c_cflag &= ~(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS);
     t.c_cflag |= sizeFlag(settings.dataBits);
     switch (settings.parity) {
-    case SerialLineSettings::Parity::None:
-        break;
-    case SerialLineSettings::Parity::Odd:
-        t.c_cflag |= PARENB | PARODD;
-        break;
-    case SerialLineSettings::Parity::Even:
-        t.c_cflag |= PARENB;
-        break;
+    case SerialLineSettings::Parity::None: break;
+    case SerialLineSettings::Parity::Odd: t.c_cflag |= PARENB | PARODD; break;
+    case SerialLineSettings::Parity::Even: t.c_cflag |= PARENB; break;
     // Stick parity: with CMSPAR the parity bit is always PARODD's value.
-    case SerialLineSettings::Parity::Mark:
-        t.c_cflag |= PARENB | CMSPAR | PARODD;
-        break;
-    case SerialLineSettings::Parity::Space:
-        t.c_cflag |= PARENB | CMSPAR;
-        break;
+    case SerialLineSettings::Parity::Mark: t.c_cflag |= PARENB | CMSPAR | PARODD; break;
+    case SerialLineSettings::Parity::Space: t.c_cflag |= PARENB | CMSPAR; break;
     }
     // termios knows one or two stop bits only. With five data bits the UART turns
     // CSTOPB into 1.5 stop bits by itself; with more, Linux can do no better than
@@ -261,7 +255,8 @@ bool SerialDevice::configure(const SerialLineSettings& settings) {
     return ok;
 }
 
-bool SerialDevice::flushPending() {
+bool SerialDevice::flushPending()
+{
     while (!m_pending.isEmpty()) {
         const ssize_t n = ::write(m_fd, m_pending.constData(), size_t(m_pending.size()));
         if (n > 0) {
@@ -277,7 +272,8 @@ bool SerialDevice::flushPending() {
     return true;
 }
 
-bool SerialDevice::write(const QByteArray& bytes) {
+bool SerialDevice::write(const QByteArray& bytes)
+{
     if (m_fd < 0) {
         m_error = QStringLiteral("the device is not open");
         return false;
@@ -286,7 +282,8 @@ bool SerialDevice::write(const QByteArray& bytes) {
     return flushPending();
 }
 
-bool SerialDevice::read(QByteArray* out) {
+bool SerialDevice::read(QByteArray* out)
+{
     if (m_fd < 0) {
         m_error = QStringLiteral("the device is not open");
         return false;

@@ -12,7 +12,8 @@ const QString kPortSection = QStringLiteral("Sarjaportit");
 
 // Reads "speed,parity,data,stop" ("9600,N,8,1"). Parity is one of N, O, E, M, S;
 // stop bits are 1, 1.5 or 2. Returns false with *why for a malformed text.
-bool parseLineSettings(const QString& text, SerialLineSettings* out, QString* why) {
+bool parseLineSettings(const QString& text, SerialLineSettings* out, QString* why)
+{
     const QStringList parts = text.split(QLatin1Char(','));
     if (parts.size() != 4) {
         *why = QStringLiteral("line settings \"%1\" do not have four parts").arg(text);
@@ -57,7 +58,8 @@ bool parseLineSettings(const QString& text, SerialLineSettings* out, QString* wh
     return true;
 }
 
-SerialLineSettings lineSettings(const QString& text, int handshaking) {
+SerialLineSettings lineSettings(const QString& text, int handshaking)
+{
     SerialLineSettings s;
     QString why;
     parseLineSettings(text, &s, &why); // the stored text was checked when it was set
@@ -72,11 +74,10 @@ Comm1::Comm1(const QString& indexFile) : m_indexFile(indexFile) {}
 
 Comm1::~Comm1() = default;
 
-void Comm1::setIndexFile(const QString& indexFile) {
-    m_indexFile = indexFile;
-}
+void Comm1::setIndexFile(const QString& indexFile) { m_indexFile = indexFile; }
 
-void Comm1::CommPort(short port) {
+void Comm1::CommPort(short port)
+{
     if (port < 1 || port > 4)
         throw CommError(QStringLiteral("invalid port number %1").arg(port).toStdString());
     if (PortOpen())
@@ -84,11 +85,10 @@ void Comm1::CommPort(short port) {
     m_port = port;
 }
 
-short Comm1::CommPort() const {
-    return m_port;
-}
+short Comm1::CommPort() const { return m_port; }
 
-void Comm1::Settings(const QString& settings) {
+void Comm1::Settings(const QString& settings)
+{
     SerialLineSettings parsed;
     QString why;
     if (!parseLineSettings(settings, &parsed, &why) || !SerialDevice::supports(parsed, &why))
@@ -102,11 +102,10 @@ void Comm1::Settings(const QString& settings) {
     m_settings = settings;
 }
 
-QString Comm1::Settings() const {
-    return m_settings;
-}
+QString Comm1::Settings() const { return m_settings; }
 
-void Comm1::Handshaking(int mode) {
+void Comm1::Handshaking(int mode)
+{
     if (mode < 0 || mode > 3)
         throw CommError(QStringLiteral("invalid flow control %1").arg(mode).toStdString());
     if (PortOpen() && !m_device->configure(lineSettings(m_settings, mode)))
@@ -114,21 +113,19 @@ void Comm1::Handshaking(int mode) {
     m_handshaking = mode;
 }
 
-int Comm1::Handshaking() const {
-    return m_handshaking;
-}
+int Comm1::Handshaking() const { return m_handshaking; }
 
-void Comm1::InputLen(short n) {
+void Comm1::InputLen(short n)
+{
     if (n < 0)
         throw CommError(QStringLiteral("invalid input length %1").arg(n).toStdString());
     m_inputLen = n;
 }
 
-short Comm1::InputLen() const {
-    return m_inputLen;
-}
+short Comm1::InputLen() const { return m_inputLen; }
 
-void Comm1::PortOpen(bool open) {
+void Comm1::PortOpen(bool open)
+{
     if (!open) {
         m_device.reset();
         m_received.clear();
@@ -144,18 +141,18 @@ void Comm1::PortOpen(bool open) {
     m_received.clear();
 }
 
-bool Comm1::PortOpen() const {
-    return m_device && m_device->isOpen();
-}
+bool Comm1::PortOpen() const { return m_device && m_device->isOpen(); }
 
-void Comm1::Output(const QByteArray& bytes) {
+void Comm1::Output(const QByteArray& bytes)
+{
     if (!PortOpen())
         throw CommError("the port is closed");
     if (!m_device->write(bytes))
         throw CommError(m_device->errorString().toStdString());
 }
 
-QByteArray Comm1::Input() {
+QByteArray Comm1::Input()
+{
     if (!PortOpen())
         throw CommError("the port is closed");
     if (!m_device->read(&m_received))
@@ -171,7 +168,8 @@ QByteArray Comm1::Input() {
     return result;
 }
 
-QString Comm1::devicePath() const {
+QString Comm1::devicePath() const
+{
     const QString index = m_indexFile.isEmpty() ? appPaths().indexFile : m_indexFile;
     const QString key = QStringLiteral("COM%1").arg(m_port);
     const QString configured = index.isEmpty() ? QString() : ReadSetting(kPortSection, key, index);

@@ -6,7 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-bool keepProfileFilePrivate(const QString& path) {
+bool keepProfileFilePrivate(const QString& path)
+{
     const QByteArray native = QFile::encodeName(path);
     struct stat st {};
     if (::stat(native.constData(), &st) != 0) {

@@ -1,6 +1,7 @@
 #include "settings/SettingsTexts.h"
 
-const SettingsTexts& settingsTexts() {
+const SettingsTexts& settingsTexts()
+{
     static const SettingsTexts texts{
         QStringLiteral("Asetukset"),
         QStringLiteral("Tietoliikenneasetukset"),

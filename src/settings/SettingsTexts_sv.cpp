@@ -1,6 +1,7 @@
 #include "settings/SettingsTexts.h"
 
-const SettingsTexts& settingsTexts() {
+const SettingsTexts& settingsTexts()
+{
     // The column headings of the service-centre rows had no Swedish wording and
     // showed as blanks; "Meddelandecentral" and "Nummer" name them.
     static const SettingsTexts texts{

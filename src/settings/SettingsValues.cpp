@@ -4,11 +4,10 @@
 
 namespace {
 
-bool isBlank(QChar c) {
-    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n');
-}
+bool isBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n'); }
 
-std::optional<int> optionOf(double value, int count) {
+std::optional<int> optionOf(double value, int count)
+{
     if (!std::isfinite(value) || value != std::floor(value) || value < 0 || value >= count)
         return std::nullopt;
     return int(value);
@@ -16,7 +15,8 @@ std::optional<int> optionOf(double value, int count) {
 
 } // namespace
 
-double leadingNumber(const QString& text) {
+double leadingNumber(const QString& text)
+{
     QString s;
     for (QChar c : text) {
         if (!isBlank(c))
@@ -56,45 +56,38 @@ double leadingNumber(const QString& text) {
     return ok ? value : 0;
 }
 
-QString leadingNumberText(const QString& text) {
+QString leadingNumberText(const QString& text)
+{
     const double value = leadingNumber(text);
     if (value == std::floor(value) && std::fabs(value) < 1e15)
         return QString::number(qint64(value));
     return QString::number(value, 'g', 15);
 }
 
-std::optional<int> parityOption(const QString& pariteetti) {
-    return optionOf(leadingNumber(pariteetti), 5);
-}
+std::optional<int> parityOption(const QString& pariteetti) { return optionOf(leadingNumber(pariteetti), 5); }
 
-std::optional<int> dataBitsOption(const QString& data) {
-    return optionOf(leadingNumber(data) - 4, 5);
-}
+std::optional<int> dataBitsOption(const QString& data) { return optionOf(leadingNumber(data) - 4, 5); }
 
-std::optional<int> stopBitsOption(const QString& stop) {
-    return optionOf((leadingNumber(stop) - 1) * 2, 3);
-}
+std::optional<int> stopBitsOption(const QString& stop) { return optionOf((leadingNumber(stop) - 1) * 2, 3); }
 
-std::optional<int> flowControlOption(const QString& vuonohjaus) {
+std::optional<int> flowControlOption(const QString& vuonohjaus)
+{
     return optionOf(leadingNumber(vuonohjaus), 4);
 }
 
-std::optional<int> centreOption(const QString& keskus) {
-    return optionOf(leadingNumber(keskus) - 1, 4);
-}
+std::optional<int> centreOption(const QString& keskus) { return optionOf(leadingNumber(keskus) - 1, 4); }
 
-QString stopBitsText(int option) {
+QString stopBitsText(int option)
+{
     switch (option) {
-    case 0:
-        return QStringLiteral("1");
-    case 1:
-        return QStringLiteral("1.5");
-    default:
-        return QStringLiteral("2");
+    case 0: return QStringLiteral("1");
+    case 1: return QStringLiteral("1.5");
+    default: return QStringLiteral("2");
     }
 }
 
-std::optional<short> portNumber(const QString& portti) {
+std::optional<short> portNumber(const QString& portti)
+{
     if (portti.size() != 4 || !portti.startsWith(QLatin1String("COM"), Qt::CaseInsensitive) ||
         portti[3] < QLatin1Char('0') || portti[3] > QLatin1Char('9'))
         return std::nullopt;
@@ -102,7 +95,8 @@ std::optional<short> portNumber(const QString& portti) {
 }
 
 std::optional<QString> lineSettingsText(const QString& nopeus, const QString& pariteetti, const QString& data,
-                                        const QString& stop) {
+                                        const QString& stop)
+{
     QString text = nopeus;
     if (const auto p = parityOption(pariteetti))
         text += QLatin1Char(',') + QStringLiteral("NOEMS").at(*p);

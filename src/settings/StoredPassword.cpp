@@ -4,12 +4,11 @@
 #include "settings/SettingsStore.h"
 
 namespace {
-bool isBlank(QChar c) {
-    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
-}
+bool isBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
 } // namespace
 
-QString valueAsReadBack(const QString& value) {
+QString valueAsReadBack(const QString& value)
+{
     // Written as Windows-1252 bytes on one line; read back up to the line end,
     // without surrounding blanks, without one pair of quotes around it, up to
     // its first NUL.
@@ -35,7 +34,8 @@ QString valueAsReadBack(const QString& value) {
     return v;
 }
 
-QString versioIdValue(const QString& password, bool talleta, bool* refused) {
+QString versioIdValue(const QString& password, bool talleta, bool* refused)
+{
     if (refused)
         *refused = false;
     if (!talleta)
@@ -52,7 +52,8 @@ QString versioIdValue(const QString& password, bool talleta, bool* refused) {
     return value;
 }
 
-QString storedPassword(const QString& versioId) {
+QString storedPassword(const QString& versioId)
+{
     if (versioId.isEmpty() || versioId.toUpper().startsWith(kNoStoredPassword))
         return QString();
     return EncodeStoredText(versioId);

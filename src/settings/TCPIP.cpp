@@ -19,12 +19,14 @@ namespace {
 
 const QString kAsetukset = QStringLiteral("Asetukset");
 
-template <typename T> T* named(T* widget, const QString& name) {
+template <typename T> T* named(T* widget, const QString& name)
+{
     widget->setObjectName(name);
     return widget;
 }
 
-void step(const std::function<void()>& f) {
+void step(const std::function<void()>& f)
+{
     try {
         f();
     } catch (const std::exception&) {
@@ -33,7 +35,8 @@ void step(const std::function<void()>& f) {
 
 } // namespace
 
-TCPIP::TCPIP(QWidget* parent) : QDialog(parent) {
+TCPIP::TCPIP(QWidget* parent) : QDialog(parent)
+{
     setObjectName(QStringLiteral("TCPIP"));
     setWindowTitle(QStringLiteral("TCP/IP-Asetukset"));
     auto* grid = new QGridLayout(this);
@@ -77,18 +80,18 @@ TCPIP::TCPIP(QWidget* parent) : QDialog(parent) {
 
 TCPIP::~TCPIP() = default;
 
-QString TCPIP::tcpIniPath() {
-    return appPaths().dataFolder + QStringLiteral("tcp.ini");
-}
+QString TCPIP::tcpIniPath() { return appPaths().dataFolder + QStringLiteral("tcp.ini"); }
 
-void TCPIP::LoadTcpDialog() {
+void TCPIP::LoadTcpDialog()
+{
     const QString file = tcpIniPath();
     step([&] { m_palvelin->setText(ReadSetting(kAsetukset, QStringLiteral("palvelin"), file)); });
     step([&] { m_etu->setText(ReadSetting(kAsetukset, QStringLiteral("etuliite"), file)); });
     step([&] { m_käyttäjänimi->setText(ReadSetting(kAsetukset, QStringLiteral("käyttäjänimi"), file)); });
 }
 
-void TCPIP::OK_Click() {
+void TCPIP::OK_Click()
+{
     const QString file = tcpIniPath();
     keepProfileFilePrivate(file);
     WriteSetting(kAsetukset, QStringLiteral("palvelin"), m_palvelin->text(), file);
@@ -106,23 +109,19 @@ void TCPIP::OK_Click() {
     LoadTcpDialog();
 }
 
-void TCPIP::Peruuta_Click() {
-    hide();
-}
+void TCPIP::Peruuta_Click() { hide(); }
 
-void TCPIP::Form_Activate() {
-    m_palvelin->setFocus(Qt::ActiveWindowFocusReason);
-}
+void TCPIP::Form_Activate() { m_palvelin->setFocus(Qt::ActiveWindowFocusReason); }
 
-void TCPIP::clearPassword() {
-    m_salasana->clear();
-}
+void TCPIP::clearPassword() { m_salasana->clear(); }
 
-TcpipControlTexts TCPIP::controlTexts() const {
+TcpipControlTexts TCPIP::controlTexts() const
+{
     return TcpipControlTexts{m_palvelin->text(), m_käyttäjänimi->text(), m_etu->text()};
 }
 
-bool TCPIP::event(QEvent* e) {
+bool TCPIP::event(QEvent* e)
+{
     const bool handled = QDialog::event(e);
     if (e->type() == QEvent::WindowActivate)
         Form_Activate();

@@ -26,27 +26,26 @@ const QString kAsetukset = QStringLiteral("Asetukset");
 const QString kSanomakeskus = QStringLiteral("Sanomakeskus");
 const QString kModeemi = QStringLiteral("Modeemin ohjaus");
 
-template <typename T> T* named(T* widget, const QString& name) {
+template <typename T> T* named(T* widget, const QString& name)
+{
     widget->setObjectName(name);
     return widget;
 }
 
-QRadioButton* option(const QString& array, int index, QWidget* parent) {
+QRadioButton* option(const QString& array, int index, QWidget* parent)
+{
     auto* b = named(new QRadioButton(parent), array);
     b->setProperty("index", index);
     return b;
 }
 
-QLineEdit* box(const QString& name, QWidget* parent) {
-    return named(new QLineEdit(parent), name);
-}
+QLineEdit* box(const QString& name, QWidget* parent) { return named(new QLineEdit(parent), name); }
 
-QLabel* label(const QString& name, QWidget* parent) {
-    return named(new QLabel(parent), name);
-}
+QLabel* label(const QString& name, QWidget* parent) { return named(new QLabel(parent), name); }
 
 // Runs one loading step; any failure inside it skips the rest of that step only.
-void step(const std::function<void()>& f) {
+void step(const std::function<void()>& f)
+{
     try {
         f();
     } catch (const std::exception&) {
@@ -55,7 +54,8 @@ void step(const std::function<void()>& f) {
 
 } // namespace
 
-asetukset::asetukset(Comm1& comm, QWidget* parent) : QDialog(parent), m_comm(comm) {
+asetukset::asetukset(Comm1& comm, QWidget* parent) : QDialog(parent), m_comm(comm)
+{
     setObjectName(QStringLiteral("asetukset"));
     buildForm();
     Form_Load();
@@ -63,7 +63,8 @@ asetukset::asetukset(Comm1& comm, QWidget* parent) : QDialog(parent), m_comm(com
 
 asetukset::~asetukset() = default;
 
-void asetukset::buildForm() {
+void asetukset::buildForm()
+{
     auto* root = new QVBoxLayout(this);
     root->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -181,7 +182,8 @@ void asetukset::buildForm() {
     connect(m_Command1, &QPushButton::clicked, this, &asetukset::Command1_Click);
 }
 
-void asetukset::Form_Load() {
+void asetukset::Form_Load()
+{
     const SettingsTexts& t = settingsTexts();
     setWindowTitle(t.caption);
     m_Frame3D2->setTitle(t.Frame3D2);
@@ -226,7 +228,8 @@ void asetukset::Form_Load() {
     LoadSettingsDialog();
 }
 
-void asetukset::LoadSettingsDialog() {
+void asetukset::LoadSettingsDialog()
+{
     const QString folder = appPaths().dataFolder;
     m_settingsPath =
         folder + ReadSetting(kMainSection, QStringLiteral("Asetustiedosto"), appPaths().indexFile);
@@ -317,7 +320,8 @@ void asetukset::LoadSettingsDialog() {
     });
 }
 
-void asetukset::OK_Click() {
+void asetukset::OK_Click()
+{
     const QString& file = m_settingsPath;
     keepProfileFilePrivate(file);
     auto write = [&](const QString& section, const QString& key, const QString& value) {
@@ -370,15 +374,12 @@ void asetukset::OK_Click() {
     LoadSettingsDialog();
 }
 
-void asetukset::Peruuta_Click() {
-    hide();
-}
+void asetukset::Peruuta_Click() { hide(); }
 
-void asetukset::Command1_Click() {
-    emit helpRequested();
-}
+void asetukset::Command1_Click() { emit helpRequested(); }
 
-SettingsControlTexts asetukset::controlTexts() const {
+SettingsControlTexts asetukset::controlTexts() const
+{
     SettingsControlTexts t;
     t.soitto = m_soitto->text();
     t.alustus = m_alustus->text();

@@ -7,7 +7,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-sala::sala(QWidget* parent) : QDialog(parent) {
+sala::sala(QWidget* parent) : QDialog(parent)
+{
     setObjectName(QStringLiteral("sala"));
     setWindowTitle(QStringLiteral("Anna salasana"));
     auto* grid = new QGridLayout(this);
@@ -35,36 +36,26 @@ sala::sala(QWidget* parent) : QDialog(parent) {
 
 sala::~sala() = default;
 
-void sala::Form_Activate() {
-    m_salasana->setFocus(Qt::ActiveWindowFocusReason);
-}
+void sala::Form_Activate() { m_salasana->setFocus(Qt::ActiveWindowFocusReason); }
 
-void sala::OK_Click() {
-    accept();
-}
+void sala::OK_Click() { accept(); }
 
-void sala::Peruuta_Click() {
-    reject();
-}
+void sala::Peruuta_Click() { reject(); }
 
-void sala::reject() {
+void sala::reject()
+{
     m_salasana->clear();
     QDialog::reject();
 }
 
-QString sala::password() const {
-    return m_salasana->text();
-}
+QString sala::password() const { return m_salasana->text(); }
 
-void sala::setPassword(const QString& password) {
-    m_salasana->setText(password);
-}
+void sala::setPassword(const QString& password) { m_salasana->setText(password); }
 
-void sala::clearPassword() {
-    m_salasana->clear();
-}
+void sala::clearPassword() { m_salasana->clear(); }
 
-bool sala::event(QEvent* e) {
+bool sala::event(QEvent* e)
+{
     const bool handled = QDialog::event(e);
     if (e->type() == QEvent::WindowActivate)
         Form_Activate();

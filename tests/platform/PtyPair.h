@@ -14,7 +14,8 @@
 // what the program applied.
 class PtyPair {
 public:
-    PtyPair() {
+    PtyPair()
+    {
         m_master = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
         if (m_master < 0 || ::grantpt(m_master) != 0 || ::unlockpt(m_master) != 0)
             return;
@@ -23,7 +24,8 @@ public:
         // between the program's close and reopen.
         m_hold = ::open(m_slave.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
     }
-    ~PtyPair() {
+    ~PtyPair()
+    {
         closeMaster();
         if (m_hold >= 0)
             ::close(m_hold);
@@ -32,13 +34,15 @@ public:
     QString slavePath() const { return m_slave; }
     int master() const { return m_master; }
 
-    termios lineSettings() const {
+    termios lineSettings() const
+    {
         termios t{};
         ::tcgetattr(m_hold, &t);
         return t;
     }
 
-    bool send(const QByteArray& bytes) {
+    bool send(const QByteArray& bytes)
+    {
         qsizetype done = 0;
         while (done < bytes.size()) {
             const ssize_t n = ::write(m_master, bytes.constData() + done, size_t(bytes.size() - done));
@@ -53,7 +57,8 @@ public:
     }
 
     // Reads until `count` bytes have arrived or a second passes without any.
-    QByteArray receive(qsizetype count) {
+    QByteArray receive(qsizetype count)
+    {
         QByteArray got;
         char buf[4096];
         while (got.size() < count) {
@@ -69,12 +74,14 @@ public:
     }
 
     // Whether some data is waiting at the master within a short time.
-    bool waitFor(short events, int ms = 1000) {
+    bool waitFor(short events, int ms = 1000)
+    {
         pollfd p{m_master, events, 0};
         return ::poll(&p, 1, ms) > 0;
     }
 
-    void closeMaster() {
+    void closeMaster()
+    {
         if (m_master >= 0)
             ::close(m_master);
         m_master = -1;

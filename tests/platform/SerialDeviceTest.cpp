@@ -10,7 +10,8 @@ namespace {
 using Parity = SerialLineSettings::Parity;
 using Stop = SerialLineSettings::StopBits;
 
-SerialLineSettings line(int speed, Parity parity, int data, Stop stop, bool xon = false, bool rts = false) {
+SerialLineSettings line(int speed, Parity parity, int data, Stop stop, bool xon = false, bool rts = false)
+{
     SerialLineSettings s;
     s.speed = speed;
     s.parity = parity;
@@ -39,7 +40,8 @@ Speeds speedsOf(int fd)
 }
 unsigned speedOf(int fd) { return speedsOf(fd).out; }
 
-QByteArray allBytes() {
+QByteArray allBytes()
+{
     QByteArray b;
     for (int i = 0; i < 256; ++i)
         b.append(char(i));
@@ -53,7 +55,8 @@ Q_DECLARE_METATYPE(SerialLineSettings)
 class SerialDeviceTest : public QObject {
     Q_OBJECT
 private slots:
-    void settingsReachTheLine_data() {
+    void settingsReachTheLine_data()
+    {
         QTest::addColumn<SerialLineSettings>("settings");
         QTest::addColumn<unsigned>("cflagBits");
         QTest::addColumn<unsigned>("iflagBits");
@@ -74,7 +77,8 @@ private slots:
         QTest::newRow("both") << line(14400, Parity::None, 8, Stop::One, true, true)
                               << unsigned(CS8 | CRTSCTS) << unsigned(IXON | IXOFF);
     }
-    void settingsReachTheLine() {
+    void settingsReachTheLine()
+    {
         QFETCH(SerialLineSettings, settings);
         QFETCH(unsigned, cflagBits);
         QFETCH(unsigned, iflagBits);
@@ -92,7 +96,8 @@ private slots:
         QCOMPARE(speedOf(pty.master()), unsigned(settings.speed));
     }
 
-    void reconfigureWhileOpen() {
+    void reconfigureWhileOpen()
+    {
         PtyPair pty;
         SerialDevice dev;
         QVERIFY(dev.open(pty.slavePath(), line(9600, Parity::None, 8, Stop::One)));
@@ -121,14 +126,16 @@ private slots:
         QCOMPARE(cfgetispeed(&t), speed_t(B9600));
     }
 
-    void refusedSettings_data() {
+    void refusedSettings_data()
+    {
         QTest::addColumn<SerialLineSettings>("settings");
         QTest::newRow("4 data bits") << line(9600, Parity::None, 4, Stop::One);
         QTest::newRow("9 data bits") << line(9600, Parity::None, 9, Stop::One);
         QTest::newRow("speed 0") << line(0, Parity::None, 8, Stop::One);
         QTest::newRow("negative speed") << line(-300, Parity::None, 8, Stop::One);
     }
-    void refusedSettings() {
+    void refusedSettings()
+    {
         QFETCH(SerialLineSettings, settings);
         QString why;
         QVERIFY(!SerialDevice::supports(settings, &why));
@@ -139,7 +146,8 @@ private slots:
         QVERIFY(!dev.isOpen());
     }
 
-    void bytesPassBothWaysUnchanged() {
+    void bytesPassBothWaysUnchanged()
+    {
         PtyPair pty;
         SerialDevice dev;
         QVERIFY(dev.open(pty.slavePath(), line(9600, Parity::None, 8, Stop::One)));
@@ -160,7 +168,8 @@ private slots:
         QVERIFY(none.isEmpty());
     }
 
-    void writeNeverBlocks() {
+    void writeNeverBlocks()
+    {
         // More than the kernel buffers while the other end reads nothing: write
         // returns at once and keeps the rest, later calls hand it on in order.
         PtyPair pty;
@@ -189,7 +198,8 @@ private slots:
         QCOMPARE(dev.pendingOutput(), 0);
     }
 
-    void deviceGoneWhileOpen() {
+    void deviceGoneWhileOpen()
+    {
         PtyPair pty;
         SerialDevice dev;
         QVERIFY(dev.open(pty.slavePath(), line(9600, Parity::None, 8, Stop::One)));
@@ -200,7 +210,8 @@ private slots:
         QVERIFY(!dev.write("AT\r"));
     }
 
-    void cannotOpen() {
+    void cannotOpen()
+    {
         TempDir d;
         SerialDevice dev;
         QVERIFY(!dev.open(d.file("no-such-device"), SerialLineSettings{}));

@@ -7,14 +7,16 @@
 namespace {
 
 // An index file that maps COM1 to the pty's slave.
-QString indexFor(const TempDir& d, const PtyPair& pty) {
+QString indexFor(const TempDir& d, const PtyPair& pty)
+{
     d.write("lumora.ini", "[Lumora]\r\npolku=" + d.path().toLocal8Bit() +
                               "\r\n[Sarjaportit]\r\nCOM1=" + pty.slavePath().toLocal8Bit() + "\r\n");
     return d.file("lumora.ini");
 }
 
 // Reads Input until `count` bytes have come or a second has passed.
-QByteArray inputAtLeast(Comm1& comm, qsizetype count) {
+QByteArray inputAtLeast(Comm1& comm, qsizetype count)
+{
     QByteArray got;
     for (int i = 0; i < 200 && got.size() < count; ++i) {
         got += comm.Input();
@@ -24,7 +26,8 @@ QByteArray inputAtLeast(Comm1& comm, qsizetype count) {
     return got;
 }
 
-QByteArray highBytes() {
+QByteArray highBytes()
+{
     QByteArray b("AT+CMGS=\"\xe4\xf6\xc5\"\r");
     for (int i = 0x80; i < 0x100; ++i)
         b.append(char(i));
@@ -36,7 +39,8 @@ QByteArray highBytes() {
 class Comm1Test : public QObject {
     Q_OBJECT
 private slots:
-    void portNumbersMapToDevices() {
+    void portNumbersMapToDevices()
+    {
         TempDir d;
         Comm1 comm(d.file("lumora.ini")); // no index file yet: the defaults
         for (short n = 1; n <= 4; ++n) {
@@ -53,13 +57,15 @@ private slots:
         QCOMPARE(comm.devicePath(), QString("/dev/ttyS2"));
     }
 
-    void portNumberOutsideOneToFour_data() {
+    void portNumberOutsideOneToFour_data()
+    {
         QTest::addColumn<short>("port");
         QTest::newRow("0") << short(0);
         QTest::newRow("5") << short(5);
         QTest::newRow("-1") << short(-1);
     }
-    void portNumberOutsideOneToFour() {
+    void portNumberOutsideOneToFour()
+    {
         QFETCH(short, port);
         Comm1 comm;
         comm.CommPort(3);
@@ -67,7 +73,8 @@ private slots:
         QCOMPARE(comm.CommPort(), short(3));
     }
 
-    void lineSettingsText_data() {
+    void lineSettingsText_data()
+    {
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("accepted");
         QTest::newRow("9600,N,8,1") << "9600,N,8,1" << true;
@@ -83,7 +90,8 @@ private slots:
         QTest::newRow("stop 1.") << "9600,N,8,1." << false;
         QTest::newRow("empty") << "" << false;
     }
-    void lineSettingsText() {
+    void lineSettingsText()
+    {
         QFETCH(QString, text);
         QFETCH(bool, accepted);
         Comm1 comm;
@@ -96,7 +104,8 @@ private slots:
         }
     }
 
-    void flowControlRange() {
+    void flowControlRange()
+    {
         Comm1 comm;
         for (int mode = 0; mode <= 3; ++mode) {
             comm.Handshaking(mode);
@@ -107,7 +116,8 @@ private slots:
         QCOMPARE(comm.Handshaking(), 3);
     }
 
-    void openAppliesSettings() {
+    void openAppliesSettings()
+    {
         PtyPair pty;
         QVERIFY(pty.ok());
         TempDir d;
@@ -139,7 +149,8 @@ private slots:
         comm.CommPort(2);
     }
 
-    void bytesBothWays() {
+    void bytesBothWays()
+    {
         PtyPair pty;
         TempDir d;
         Comm1 comm(indexFor(d, pty));
@@ -158,7 +169,8 @@ private slots:
         QVERIFY(comm.Input().isEmpty());
     }
 
-    void inputLenLimitsOneRead() {
+    void inputLenLimitsOneRead()
+    {
         PtyPair pty;
         TempDir d;
         Comm1 comm(indexFor(d, pty));
@@ -172,7 +184,8 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(CommError, comm.InputLen(-1));
     }
 
-    void closedPortRaises() {
+    void closedPortRaises()
+    {
         PtyPair pty;
         TempDir d;
         Comm1 comm(indexFor(d, pty));
@@ -191,7 +204,8 @@ private slots:
         QVERIFY(comm.Input().isEmpty());
     }
 
-    void unopenableDevice() {
+    void unopenableDevice()
+    {
         TempDir d;
         d.write("lumora.ini", "[Sarjaportit]\r\nCOM3=" + d.file("missing-tty").toLocal8Bit() + "\r\n");
         Comm1 comm(d.file("lumora.ini"));
@@ -205,7 +219,8 @@ private slots:
         QVERIFY(!comm.PortOpen());
     }
 
-    void deviceVanishes() {
+    void deviceVanishes()
+    {
         PtyPair pty;
         TempDir d;
         Comm1 comm(indexFor(d, pty));

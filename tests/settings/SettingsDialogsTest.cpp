@@ -30,7 +30,8 @@ namespace {
 // A data folder with its index file; the program's paths point at it.
 struct Env {
     TempDir dir;
-    explicit Env(const QString& profile) {
+    explicit Env(const QString& profile)
+    {
         QByteArray index = "[Lumora]\r\npolku=" + dir.path().toLocal8Bit() + "\r\n";
         if (!profile.isEmpty())
             index += "Asetustiedosto=" + profile.toLocal8Bit() + "\r\n";
@@ -40,12 +41,14 @@ struct Env {
     ~Env() { setAppPaths(AppPaths{}); }
     void profile(const QString& name, const QByteArray& text) const { dir.write(name, text); }
     QString value(const QString& name, const QString& section, const QString& key,
-                  int* copied = nullptr) const {
+                  int* copied = nullptr) const
+    {
         return ReadSetting(section, key, dir.file(name), 4096, copied);
     }
 };
 
-QList<QRadioButton*> options(const QWidget* w, const QString& name) {
+QList<QRadioButton*> options(const QWidget* w, const QString& name)
+{
     QList<QRadioButton*> list = w->findChildren<QRadioButton*>(name);
     std::sort(list.begin(), list.end(), [](QRadioButton* a, QRadioButton* b) {
         return a->property("index").toInt() < b->property("index").toInt();
@@ -54,7 +57,8 @@ QList<QRadioButton*> options(const QWidget* w, const QString& name) {
 }
 
 // The index of the selected option of a group, -1 for none.
-int selected(const QWidget* w, const QString& name) {
+int selected(const QWidget* w, const QString& name)
+{
     const auto list = options(w, name);
     for (int k = 0; k < list.size(); ++k) {
         if (list[k]->isChecked())
@@ -63,17 +67,12 @@ int selected(const QWidget* w, const QString& name) {
     return -1;
 }
 
-QLineEdit* edit(const QWidget* w, const QString& name) {
-    return w->findChild<QLineEdit*>(name);
-}
-QComboBox* combo(const QWidget* w, const QString& name) {
-    return w->findChild<QComboBox*>(name);
-}
-QWidget* widget(const QWidget* w, const QString& name) {
-    return w->findChild<QWidget*>(name);
-}
+QLineEdit* edit(const QWidget* w, const QString& name) { return w->findChild<QLineEdit*>(name); }
+QComboBox* combo(const QWidget* w, const QString& name) { return w->findChild<QComboBox*>(name); }
+QWidget* widget(const QWidget* w, const QString& name) { return w->findChild<QWidget*>(name); }
 
-QString text(const QWidget* w, const QString& name) {
+QString text(const QWidget* w, const QString& name)
+{
     if (auto* e = edit(w, name))
         return e->text();
     if (auto* c = combo(w, name))
@@ -87,7 +86,8 @@ QString text(const QWidget* w, const QString& name) {
     return "<missing " + name + ">";
 }
 
-void type(QWidget* w, const QString& name, const QString& value) {
+void type(QWidget* w, const QString& name, const QString& value)
+{
     QLineEdit* e = edit(w, name);
     if (!e)
         e = combo(w, name)->lineEdit();
@@ -117,7 +117,8 @@ const QByteArray kCardProfile =
 class SettingsDialogsTest : public QObject {
     Q_OBJECT
 private slots:
-    void editionCaptions() {
+    void editionCaptions()
+    {
         Env env("asetus.ini");
         Comm1 comm;
         asetukset dlg(comm);
@@ -169,7 +170,8 @@ private slots:
         QCOMPARE(text(&prompt, "l"), QString("Salasana"));
     }
 
-    void controlsPerProfile_data() {
+    void controlsPerProfile_data()
+    {
         QTest::addColumn<QString>("profile");
         QTest::addColumn<bool>("lineOptions"); // the four option groups enabled
         QTest::addColumn<bool>("modemPanel");  // panel1 shown
@@ -181,7 +183,8 @@ private slots:
         QTest::newRow("no profile chosen") << "" << false << true << false;
         QTest::newRow("case differs") << "ASETUS.INI" << false << true << false;
     }
-    void controlsPerProfile() {
+    void controlsPerProfile()
+    {
         QFETCH(QString, profile);
         QFETCH(bool, lineOptions);
         QFETCH(bool, modemPanel);
@@ -205,7 +208,8 @@ private slots:
         QVERIFY(dlg.isHidden());
     }
 
-    void loadFillsControlsAndPort() {
+    void loadFillsControlsAndPort()
+    {
         Env env("asetus.ini");
         env.profile("asetus.ini", kOwnProfile);
         Comm1 comm;
@@ -233,7 +237,8 @@ private slots:
         QCOMPARE(t.selectedCentre, -1);
     }
 
-    void badValuesSkipTheirStep_data() {
+    void badValuesSkipTheirStep_data()
+    {
         QTest::addColumn<QByteArray>("replace"); // "key=value" replacing the key's line
         QTest::addColumn<QString>("checkControl");
         QTest::addColumn<QString>("expectText"); // for boxes; "" when an option group is checked
@@ -266,7 +271,8 @@ private slots:
         QTest::newRow("flow 9") << QByteArray("vuonohjaus=9") << "vuonohjaus"
                                 << "" << -1 << "2400,E,7,2" << 3;
     }
-    void badValuesSkipTheirStep() {
+    void badValuesSkipTheirStep()
+    {
         QFETCH(QByteArray, replace);
         QFETCH(QString, checkControl);
         QFETCH(QString, expectText);
@@ -299,7 +305,8 @@ private slots:
             QCOMPARE(text(&dlg, "odota"), QString("45"));
     }
 
-    void missingProfileFile() {
+    void missingProfileFile()
+    {
         Env env("gsm.ini");
         Comm1 comm;
         asetukset dlg(comm);
@@ -313,7 +320,8 @@ private slots:
         QCOMPARE(comm.Settings(), QString("9600,N,8,1"));
     }
 
-    void okWritesEveryValueInOrder() {
+    void okWritesEveryValueInOrder()
+    {
         Env env("asetus.ini");
         Comm1 comm;
         asetukset dlg(comm);
@@ -348,7 +356,8 @@ private slots:
         QCOMPARE(selected(&dlg, "stopb"), 1);
     }
 
-    void okLeavesGroupsWithoutSelection() {
+    void okLeavesGroupsWithoutSelection()
+    {
         Env env("asetus.ini");
         env.profile("asetus.ini", "[Asetukset]\r\npariteetti=9\r\nstop=7\r\ndata=8\r\nodota=abc\r\n");
         Comm1 comm;
@@ -367,14 +376,16 @@ private slots:
         QCOMPARE(copied, 0);
     }
 
-    void dataCardCentres_data() {
+    void dataCardCentres_data()
+    {
         QTest::addColumn<QByteArray>("keskus"); // the line added to [Sanomakeskus], "" for none
         QTest::addColumn<int>("row");
         QTest::newRow("Keskus absent") << QByteArray() << -1;
         QTest::newRow("Keskus 2") << QByteArray("Keskus=2\r\n") << 1;
         QTest::newRow("Keskus 9") << QByteArray("Keskus=9\r\n") << -1;
     }
-    void dataCardCentres() {
+    void dataCardCentres()
+    {
         QFETCH(QByteArray, keskus);
         QFETCH(int, row);
         Env env("DTP2.ini");
@@ -411,7 +422,8 @@ private slots:
         QCOMPARE(env.value("DTP2.ini", "Sanomakeskus", "Keskus"), QString("4"));
     }
 
-    void dialProfileKeepsFixedValues() {
+    void dialProfileKeepsFixedValues()
+    {
         Env env("dms.ini");
         env.profile("dms.ini", kOwnProfile + "[Sanomakeskus]\r\nNimi1=Vanha\r\n");
         Comm1 comm;
@@ -436,12 +448,14 @@ private slots:
         QCOMPARE(comm.Settings(), QString("9600,E,7,2"));
     }
 
-    void presetsRoundTrip_data() {
+    void presetsRoundTrip_data()
+    {
         QTest::addColumn<QString>("profile");
         for (const QString p : {"dms.ini", "gsm.ini", "DTP2.ini", "asetus.ini"})
             QTest::newRow(qPrintable(p)) << p;
     }
-    void presetsRoundTrip() {
+    void presetsRoundTrip()
+    {
         // Loading a shipped profile and pressing OK keeps every value it had;
         // a second load and OK changes nothing more.
         QFETCH(QString, profile);
@@ -469,7 +483,8 @@ private slots:
         QCOMPARE(env.dir.read(profile), once);
     }
 
-    void noProfileChosenWritesNoFile() {
+    void noProfileChosenWritesNoFile()
+    {
         Env env("");
         Comm1 comm;
         asetukset dlg(comm);
@@ -478,7 +493,8 @@ private slots:
         QCOMPARE(QDir(env.dir.path()).entryList(QDir::Files), QStringList({"lumora.ini"}));
     }
 
-    void okTightensFileMode() {
+    void okTightensFileMode()
+    {
         Env env("gsm.ini");
         env.profile("gsm.ini", kOwnProfile);
         ::chmod(QFile::encodeName(env.dir.file("gsm.ini")).constData(), 0644);
@@ -490,7 +506,8 @@ private slots:
         QCOMPARE(st.st_mode & 0777, mode_t(0600));
     }
 
-    void typedLengthLimits() {
+    void typedLengthLimits()
+    {
         Env env("asetus.ini");
         env.profile("asetus.ini", "[Asetukset]\r\naikakatkaisu=1234\r\n");
         Comm1 comm;
@@ -510,7 +527,8 @@ private slots:
         QCOMPARE(odota->text(), QString("12345"));
     }
 
-    void cancelAndHelp() {
+    void cancelAndHelp()
+    {
         Env env("asetus.ini");
         env.profile("asetus.ini", kOwnProfile);
         Comm1 comm;
@@ -528,7 +546,8 @@ private slots:
 
     // TCP/IP dialog
 
-    void tcpLoad() {
+    void tcpLoad()
+    {
         Env env("tcp.ini");
         env.profile("tcp.ini", cp1252::encode("[Asetukset]\r\npalvelin=127.0.0.1:2775\r\netuliite=358\r\n"
                                               "käyttäjänimi=lumora\r\nVersioId=" +
@@ -545,7 +564,8 @@ private slots:
         QVERIFY(tcp.isHidden());
     }
 
-    void tcpOk_data() {
+    void tcpOk_data()
+    {
         QTest::addColumn<QString>("password");
         QTest::addColumn<bool>("talleta");
         QTest::addColumn<QString>("versioId"); // "-" when the key is absent
@@ -557,7 +577,8 @@ private slots:
         QTest::newRow("ticked, empty") << "" << true << "-" << 0;
         QTest::newRow("ticked, cannot be kept") << "\"pw" << true << "LUMORA1.0" << 1;
     }
-    void tcpOk() {
+    void tcpOk()
+    {
         QFETCH(QString, password);
         QFETCH(bool, talleta);
         QFETCH(QString, versioId);
@@ -592,7 +613,8 @@ private slots:
         QCOMPARE(st.st_mode & 0777, mode_t(0600));
     }
 
-    void tcpCancelClearAndFocus() {
+    void tcpCancelClearAndFocus()
+    {
         Env env("tcp.ini");
         env.profile("tcp.ini", "[Asetukset]\r\npalvelin=a\r\n");
         TCPIP tcp;
@@ -612,7 +634,8 @@ private slots:
 
     // Password prompt
 
-    void promptAnswers_data() {
+    void promptAnswers_data()
+    {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("answer");
@@ -629,7 +652,8 @@ private slots:
                                 << "Escape"
                                 << "";
     }
-    void promptAnswers() {
+    void promptAnswers()
+    {
         QFETCH(QString, typed);
         QFETCH(QString, button);
         QFETCH(QString, answer);

@@ -6,15 +6,14 @@ using OptInt = std::optional<int>;
 Q_DECLARE_METATYPE(OptInt)
 
 namespace {
-OptInt none() {
-    return std::nullopt;
-}
+OptInt none() { return std::nullopt; }
 } // namespace
 
 class SettingsValuesTest : public QObject {
     Q_OBJECT
 private slots:
-    void leadingNumbers_data() {
+    void leadingNumbers_data()
+    {
         QTest::addColumn<QString>("text");
         QTest::addColumn<double>("number");
         QTest::addColumn<QString>("asText");
@@ -34,7 +33,8 @@ private slots:
         QTest::newRow("bare e") << "3e" << 3.0 << "3";
         QTest::newRow("sign only") << "-" << 0.0 << "0";
     }
-    void leadingNumbers() {
+    void leadingNumbers()
+    {
         QFETCH(QString, text);
         QFETCH(double, number);
         QFETCH(QString, asText);
@@ -42,7 +42,8 @@ private slots:
         QCOMPARE(leadingNumberText(text), asText);
     }
 
-    void options_data() {
+    void options_data()
+    {
         QTest::addColumn<QString>("group");
         QTest::addColumn<QString>("value");
         QTest::addColumn<OptInt>("option");
@@ -97,7 +98,8 @@ private slots:
         QTest::newRow("centre 5") << "centre"
                                   << "5" << none();
     }
-    void options() {
+    void options()
+    {
         QFETCH(QString, group);
         QFETCH(QString, value);
         QFETCH(OptInt, option);
@@ -115,7 +117,8 @@ private slots:
         QCOMPARE(got, option);
     }
 
-    void stopBitsWrittenBack() {
+    void stopBitsWrittenBack()
+    {
         QCOMPARE(stopBitsText(0), QString("1"));
         QCOMPARE(stopBitsText(1), QString("1.5"));
         QCOMPARE(stopBitsText(2), QString("2"));
@@ -123,7 +126,8 @@ private slots:
             QCOMPARE(stopBitsOption(stopBitsText(k)), OptInt(k));
     }
 
-    void portNames_data() {
+    void portNames_data()
+    {
         QTest::addColumn<QString>("portti");
         QTest::addColumn<int>("port"); // -1: not a port name
         QTest::newRow("COM1") << "COM1" << 1;
@@ -136,14 +140,16 @@ private slots:
         QTest::newRow("COMx") << "COMx" << -1;
         QTest::newRow("empty") << "" << -1;
     }
-    void portNames() {
+    void portNames()
+    {
         QFETCH(QString, portti);
         QFETCH(int, port);
         const auto n = portNumber(portti);
         QCOMPARE(n ? int(*n) : -1, port);
     }
 
-    void lineSettings_data() {
+    void lineSettings_data()
+    {
         QTest::addColumn<QString>("nopeus");
         QTest::addColumn<QString>("pariteetti");
         QTest::addColumn<QString>("data");
@@ -210,7 +216,8 @@ private slots:
                                            << "1.500"
                                            << "9600,N,8,1.5";
     }
-    void lineSettings() {
+    void lineSettings()
+    {
         QFETCH(QString, nopeus);
         QFETCH(QString, pariteetti);
         QFETCH(QString, data);

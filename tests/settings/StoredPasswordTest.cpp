@@ -10,14 +10,16 @@
 
 namespace {
 
-mode_t modeOf(const QString& path) {
+mode_t modeOf(const QString& path)
+{
     struct stat st {};
     ::stat(QFile::encodeName(path).constData(), &st);
     return st.st_mode & 0777;
 }
 
 // Writes the dialog's value for a password and reads back what a send would use.
-QString throughFile(const TempDir& d, const QString& password, bool* refused) {
+QString throughFile(const TempDir& d, const QString& password, bool* refused)
+{
     const QString file = d.file("tcp.ini");
     WriteSetting("Asetukset", "VersioId", versioIdValue(password, true, refused), file);
     return storedPassword(ReadSetting("Asetukset", "VersioId", file));
@@ -28,7 +30,8 @@ QString throughFile(const TempDir& d, const QString& password, bool* refused) {
 class StoredPasswordTest : public QObject {
     Q_OBJECT
 private slots:
-    void versioIdValues_data() {
+    void versioIdValues_data()
+    {
         QTest::addColumn<QString>("password");
         QTest::addColumn<bool>("talleta");
         QTest::addColumn<QString>("value");
@@ -51,7 +54,8 @@ private slots:
         QTest::newRow("not Windows-1252") << "пароль" << true << "LUMORA1.0" << true;
         QTest::newRow("space inside is fine") << "a b c" << true << EncodeStoredText("a b c") << false;
     }
-    void versioIdValues() {
+    void versioIdValues()
+    {
         QFETCH(QString, password);
         QFETCH(bool, talleta);
         QFETCH(QString, value);
@@ -61,7 +65,8 @@ private slots:
         QCOMPARE(wasRefused, refused);
     }
 
-    void readerSeesNoPassword_data() {
+    void readerSeesNoPassword_data()
+    {
         QTest::addColumn<QString>("versioId");
         QTest::addColumn<QString>("password");
         QTest::newRow("empty") << ""
@@ -72,13 +77,15 @@ private slots:
                                                  << "";
         QTest::newRow("encoded") << EncodeStoredText("Tunnus#1") << "Tunnus#1";
     }
-    void readerSeesNoPassword() {
+    void readerSeesNoPassword()
+    {
         QFETCH(QString, versioId);
         QFETCH(QString, password);
         QCOMPARE(storedPassword(versioId), password);
     }
 
-    void storedPasswordComesBackWhole() {
+    void storedPasswordComesBackWhole()
+    {
         // Either the value is refused, or the send gets exactly the first 30
         // characters back from the file, for any printable password.
         TempDir d;
@@ -103,7 +110,8 @@ private slots:
         QVERIFY(refusedCount < 100);
     }
 
-    void profileFilesKeptPrivate() {
+    void profileFilesKeptPrivate()
+    {
         TempDir d;
         const QString file = d.file("tcp.ini");
         QVERIFY(keepProfileFilePrivate(file));
