@@ -17,7 +17,8 @@ data="${data%/}"
 conf="${XDG_CONFIG_HOME:-$HOME/.config}/lumora"
 mkdir -p "$data" "$conf"
 for f in "$presets"/*; do
-  [ -e "$data/$(basename "$f")" ] || cp "$f" "$data/"
+  # Profile files may come to hold a password: owner only.
+  [ -e "$data/$(basename "$f")" ] || install -m 600 "$f" "$data/"
 done
 
 # Demo recipients: fixed 102-byte records (number 20, name 50, three groups of
