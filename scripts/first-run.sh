@@ -4,15 +4,21 @@
 # writes "polku" into the index file. Never overwrites a file the user already has.
 #   usage: first-run.sh [data-folder]   (default: $XDG_DATA_HOME/lumora)
 set -euo pipefail
-here="$(cd "$(dirname "$0")/.." && pwd)"
-presets="${LUMORA_PRESETS:-$here/data/presets}"
-[ -d "$presets" ] || presets=/usr/share/lumora/presets
+here="$(cd "$(dirname "$0")" && pwd)"
+# Presets live in the source tree beside scripts/, or in share/lumora/presets of
+# the installation prefix (this script is installed as libexec/lumora/lumora-first-run).
+presets="${LUMORA_PRESETS:-}"
+for p in "$here/../data/presets" "$here/../../share/lumora/presets" /usr/share/lumora/presets; do
+  [ -z "$presets" ] && [ -d "$p" ] && presets="$p"
+done
+[ -n "$presets" ] || { echo "first-run: preset profile files not found" >&2; exit 1; }
 data="${1:-${XDG_DATA_HOME:-$HOME/.local/share}/lumora}"
 data="${data%/}"
 conf="${XDG_CONFIG_HOME:-$HOME/.config}/lumora"
 mkdir -p "$data" "$conf"
 for f in "$presets"/*; do
-  [ -e "$data/$(basename "$f")" ] || cp "$f" "$data/"
+  # Profile files may come to hold a password: owner only.
+  [ -e "$data/$(basename "$f")" ] || install -m 600 "$f" "$data/"
 done
 
 # Demo recipients: fixed 102-byte records (number 20, name 50, three groups of

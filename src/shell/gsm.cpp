@@ -7,7 +7,11 @@
 #include "platform/MessageBox.h"
 #include "platform/SingleInstance.h"
 #include "platform/WindowsDirectory.h"
+#include "send/Comm1.h"
+#include "settings/SalaPasswordPrompt.h"
 #include "settings/SettingsStore.h"
+#include "settings/TCPIP.h"
+#include "settings/asetukset.h"
 #include "shell/ShellTexts.h"
 #include "shell/Startup.h"
 #include "shell/Twips.h"
@@ -435,9 +439,24 @@ void gsm::lope_Click() { close(); }
 
 // Seams. The subsystems named in their comments fill these in.
 
-void gsm::createSerialPort() {}
+void gsm::createSerialPort() { m_Comm1 = std::make_shared<Comm1>(); }
 
-void gsm::loadSettingsDialogs() {}
+void gsm::loadSettingsDialogs()
+{
+    // Loading the settings dialog reads the active profile and configures Comm1.
+    m_asetukset = new asetukset(*m_Comm1, this);
+    connect(m_asetukset, &asetukset::helpRequested, this, &gsm::help_click);
+    m_TCPIP = new TCPIP(this);
+    m_sala = std::make_unique<SalaPasswordPrompt>(this);
+    setPasswordPrompt(m_sala.get());
+}
+
+SettingsControlTexts gsm::settingsControlTexts() const
+{
+    return m_asetukset ? m_asetukset->controlTexts() : SettingsControlTexts{};
+}
+
+TcpipControlTexts gsm::tcpipControlTexts() const { return m_TCPIP ? m_TCPIP->controlTexts() : TcpipControlTexts{}; }
 
 void gsm::resetDirectoryPage() {}
 
@@ -451,9 +470,37 @@ void gsm::clearMarksAndSaveDirectory() {}
 
 void gsm::saveSendLog() {}
 
-void gsm::unloadDialogs() {}
+void gsm::unloadDialogs()
+{
+    delete m_asetukset;
+    m_asetukset = nullptr;
+    delete m_TCPIP;
+    m_TCPIP = nullptr;
+    m_sala.reset();
+}
 
-void gsm::showSettingsDialogForProfile(Profile) {}
+void gsm::showSettingsDialogForProfile(Profile profile)
+{
+    if (profile == Profile::Tcp) {
+        // The serial settings stay as they are; the password box is never
+        // shown filled.
+        if (!m_TCPIP)
+            m_TCPIP = new TCPIP(this);
+        m_TCPIP->clearPassword();
+        m_TCPIP->show();
+        m_TCPIP->raise();
+        m_TCPIP->activateWindow();
+        return;
+    }
+    // Unload and load again: the new profile's values, enabled controls and
+    // panels, and the serial port configured from them.
+    delete m_asetukset;
+    m_asetukset = new asetukset(*m_Comm1, this);
+    connect(m_asetukset, &asetukset::helpRequested, this, &gsm::help_click);
+    m_asetukset->show();
+    m_asetukset->raise();
+    m_asetukset->activateWindow();
+}
 
 void gsm::log_Click() {}
 
