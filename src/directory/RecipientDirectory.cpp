@@ -42,27 +42,36 @@ void syncFolder(const QString& folder)
     }
 }
 
-// The ordering of the sort list: case-insensitive text order, the space below
-// digits and letters, equal keys kept in file order. å sorts before ä as in the
-// Finnish and Swedish alphabets (plain code order would put it after).
-QString collationKey(const QString& key)
-{
-    QString folded = key.toCaseFolded();
-    for (QChar& c : folded) {
-        if (c == QChar(0xE5))
-            c = QChar(0xE4);
-        else if (c == QChar(0xE4))
-            c = QChar(0xE5);
+// The ordering of the sort list: case-insensitive text order on the file's
+// Windows-1252 characters, the space below digits and letters, equal keys kept in
+// file order. Upper-case letters rank as their lower-case forms, a NUL as a
+// space; å ranks before ä, as in the Finnish and Swedish alphabets (their codes
+// are the other way round).
+struct CollationTable {
+    uchar weight[256];
+    CollationTable()
+    {
+        for (int b = 0; b < 256; ++b)
+            weight[b] = uchar(b);
+        for (int b = 'A'; b <= 'Z'; ++b)
+            weight[b] = uchar(b + 32);
+        for (int b = 0xC0; b <= 0xDE; ++b)
+            if (b != 0xD7)
+                weight[b] = uchar(b + 32);
+        weight[0x8A] = 0x9A; // Š
+        weight[0x8C] = 0x9C; // Œ
+        weight[0x8E] = 0x9E; // Ž
+        weight[0x9F] = 0xFF; // Ÿ
+        weight[0] = ' ';
+        weight[0xC5] = weight[0xE5] = 0xE4; // Å å
+        weight[0xC4] = weight[0xE4] = 0xE5; // Ä ä
     }
-    return folded;
-}
+};
 
-// The numeric value of the mark text at the end of a sort key (" 0", "-1", " 5").
-qint16 markFromKey(const QString& text)
+uchar collationWeight(uchar b)
 {
-    bool ok = false;
-    const int v = text.trimmed().toInt(&ok);
-    return ok ? qint16(qBound(-32768, v, 32767)) : qint16(0);
+    static const CollationTable table;
+    return table.weight[b];
 }
 
 template <typename Record>
@@ -88,41 +97,68 @@ void RecipientDirectory::reportReadFailure(const QString& reason)
     showMessage(directoryTexts().readFailed.arg(QDir::toNativeSeparators(filePath()), reason));
 }
 
-bool RecipientDirectory::writePageBack()
+QByteArray RecipientDirectory::pageBytes() const
 {
-    QFile f(filePath());
-    if (!f.open(QIODevice::ReadWrite)) {
-        reportWriteFailure(f.errorString());
-        return false;
-    }
+    QByteArray bytes;
+    bytes.reserve(PageRows * kSize);
+    for (int n = 0; n < PageRows; ++n)
+        pageBuffer[size_t(n)].appendTo(bytes);
+    return bytes;
+}
+
+bool RecipientDirectory::writePageBack(QFile& f)
+{
+    // A page whose bytes are those it was read with is on file already (rows
+    // past the end read as NUL records, which are blank either way), so
+    // scrolling through the directory only writes pages that were edited.
+    const QByteArray page = pageBytes();
+    if (page == m_pageOnFile)
+        return true;
     const qint64 pos = qint64(pageTop) * kSize;
     QByteArray bytes;
     // A page past the end of the file: fill the gap with NUL records (blank, so
     // the next rewrite drops them) rather than leave its content to the platform.
     if (f.size() < pos)
         bytes.fill('\0', pos - f.size());
-    for (int n = 0; n < PageRows; ++n)
-        pageBuffer[size_t(n)].appendTo(bytes);
+    bytes += page;
     const qint64 start = std::min(pos, f.size());
     if (!f.seek(start) || f.write(bytes) != bytes.size() || !f.flush()) {
         reportWriteFailure(f.errorString());
         return false;
     }
+    m_pageOnFile = page;
     return true;
+}
+
+bool RecipientDirectory::writePageBack()
+{
+    if (pageBytes() == m_pageOnFile)
+        return true;
+    QFile f(filePath());
+    if (!f.open(QIODevice::ReadWrite)) {
+        reportWriteFailure(f.errorString());
+        return false;
+    }
+    return writePageBack(f);
 }
 
 void RecipientDirectory::LoadPage(int scrollValue)
 {
     scrollValue = qBound(0, scrollValue, MaxScrollValue);
-    if (scrollValue != pageTop && pageTop >= 0)
-        writePageBack();
-    pageTop = qint16(scrollValue);
-
-    int read = 0;
     QFile f(filePath());
     // Opening for reading and writing creates a missing file empty; a file that
     // may only be read is still shown.
-    if (f.open(QIODevice::ReadWrite) || f.open(QIODevice::ReadOnly)) {
+    const bool writable = f.open(QIODevice::ReadWrite);
+    if (scrollValue != pageTop && pageTop >= 0) {
+        if (writable)
+            writePageBack(f);
+        else
+            writePageBack(); // reports why the page cannot be written
+    }
+    pageTop = qint16(scrollValue);
+
+    int read = 0;
+    if (writable || f.open(QIODevice::ReadOnly)) {
         const qint64 pos = qint64(pageTop) * kSize;
         if (f.size() > pos && f.seek(pos)) {
             const QByteArray bytes = f.read(PageRows * kSize);
@@ -133,6 +169,7 @@ void RecipientDirectory::LoadPage(int scrollValue)
     }
     for (int n = read; n < PageRows; ++n)
         pageBuffer[size_t(n)] = pageBuffer[BlankSlot];
+    m_pageOnFile = pageBytes();
 }
 
 bool RecipientDirectory::replaceFileWithTemp(QFile& temp)
@@ -185,6 +222,7 @@ int RecipientDirectory::RewriteDirectory(qint16 mode)
     QByteArray pending;
     QByteArray written;
     RecipientRecord& scan = pageBuffer[ScanSlot];
+    char rec[kSize];
     bool end = !in.isOpen();
     while (!end) {
         const QByteArray chunk = in.read(kChunkRecords * kSize);
@@ -199,26 +237,32 @@ int RecipientDirectory::RewriteDirectory(qint16 mode)
         // Whole records; at the end also a partial one, read as if padded with NULs.
         const qsizetype usable = end ? pending.size() : pending.size() / kSize * kSize;
         for (qsizetype at = 0; at < usable; at += kSize) {
-            scan = RecipientRecord::fromBytes(pending.constData() + at, std::min<qsizetype>(kSize, usable - at));
-            if (scan.isBlank())
+            const qsizetype n = std::min<qsizetype>(kSize, usable - at);
+            std::memset(rec, 0, kSize);
+            std::memcpy(rec, pending.constData() + at, size_t(n));
+            if (RecipientRecord::bytesBlank(rec))
                 continue;
+            qint16 mark = RecipientRecord::markOfBytes(rec);
             bool deleted = false;
-            if (mode == DeleteMarked && scan.isMarked()) {
+            if (mode == DeleteMarked && mark != 0) {
+                scan = RecipientRecord::fromBytes(rec, kSize);
                 const DirectoryTexts& t = directoryTexts();
                 deleted = showMessage(t.deleteQuestionStart + TrimTrailingSpaces(BlankNuls(scan.name)) +
                                           t.deleteQuestionEnd,
                                       MsgIcon::Exclamation, MsgButtons::YesNo) == MsgAnswer::Yes;
-            } else if (mode == MarkGroup && scan.marked != groupMark) {
+            } else if (mode == MarkGroup && mark != groupMark) {
+                scan = RecipientRecord::fromBytes(rec, kSize);
                 for (const QString& g : scan.groups)
                     if (TrimTrailingSpaces(BlankNuls(g)).toUpper() == groupKey)
-                        scan.marked = groupMark;
+                        mark = groupMark;
             } else if (mode == ClearMarks) {
-                scan.marked = 0;
+                mark = 0;
             }
             if (deleted)
                 continue;
-            scan.appendTo(written);
-            if (scan.isMarked())
+            RecipientRecord::setMarkOfBytes(rec, mark);
+            written.append(rec, kSize);
+            if (mark != 0)
                 ++count;
         }
         pending.remove(0, usable);
@@ -275,48 +319,60 @@ bool RecipientDirectory::SortDirectory(qint16 nameStart, qint16 numberStart, qin
         reportReadFailure(in.errorString());
         return false;
     }
-    const QByteArray bytes = in.readAll();
+    QByteArray bytes = in.readAll();
     if (in.error() != QFileDevice::NoError) {
         reportReadFailure(in.errorString());
         return false;
     }
     in.close();
+    if (bytes.size() % kSize != 0) // cannot follow a rewrite, but never read past the end
+        bytes.append(kSize - bytes.size() % kSize, '\0');
 
     const int k = qBound(0, int(groupSortColumn), 2);
     const int o1 = k == 0 ? 1 : 0;
     const int o2 = k == 2 ? 1 : 2;
+    // Where each of the 100 key characters comes from in the record: the blocks
+    // in layout order, the group block as group k, o1, o2.
+    int source[100];
+    for (int i = 0; i < RecipientRecord::NameWidth; ++i)
+        source[blocks[0].start + i] = 20 + i;
+    for (int i = 0; i < RecipientRecord::NumberWidth; ++i)
+        source[blocks[1].start + i] = i;
+    const int groupColumns[3] = {k, o1, o2};
+    for (int g = 0; g < 3; ++g)
+        for (int i = 0; i < RecipientRecord::GroupWidth; ++i)
+            source[blocks[2].start + g * RecipientRecord::GroupWidth + i] = 70 + groupColumns[g] * 10 + i;
 
     struct Item {
-        QString key;
-        QString order;
+        QByteArray order; // collation weights of the key
+        qsizetype at;     // the record's offset in the file
     };
+    const qsizetype n = (bytes.size() + kSize - 1) / kSize;
     std::vector<Item> items;
-    items.reserve(size_t(bytes.size() / kSize + 1));
-    RecipientRecord& scan = pageBuffer[ScanSlot];
+    items.reserve(size_t(n));
     for (qsizetype at = 0; at < bytes.size(); at += kSize) {
-        scan = RecipientRecord::fromBytes(bytes.constData() + at, std::min<qsizetype>(kSize, bytes.size() - at));
-        QString key(100, QLatin1Char(' '));
-        key.replace(blocks[0].start, blocks[0].width, BlankNuls(scan.name));
-        key.replace(blocks[1].start, blocks[1].width, BlankNuls(scan.number));
-        key.replace(blocks[2].start, blocks[2].width,
-                    BlankNuls(scan.groups[size_t(k)] + scan.groups[size_t(o1)] + scan.groups[size_t(o2)]));
-        key += (scan.marked >= 0 ? QStringLiteral(" ") : QString()) + QString::number(scan.marked);
-        items.push_back({key, collationKey(key)});
+        const auto* rec = reinterpret_cast<const uchar*>(bytes.constData() + at);
+        QByteArray order(100, Qt::Uninitialized);
+        for (int i = 0; i < 100; ++i)
+            order[i] = char(collationWeight(rec[source[i]]));
+        // The mark as signed decimal text at position 101 (" 0", "-1"), last in rank.
+        const qint16 mark = RecipientRecord::markOfBytes(reinterpret_cast<const char*>(rec));
+        order += (mark >= 0 ? QByteArray(" ") : QByteArray()) + QByteArray::number(mark);
+        items.push_back({order, at});
     }
     std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.order < b.order; });
 
+    // Every field goes back to its own place; NUL padding becomes spaces, as for
+    // any field that has been through the sort key.
     QByteArray out;
-    out.reserve(bytes.size());
+    out.reserve(n * kSize);
     for (const Item& item : items) {
-        RecipientRecord r;
-        r.name = item.key.mid(blocks[0].start, blocks[0].width);
-        r.number = item.key.mid(blocks[1].start, blocks[1].width);
-        const QString groups = item.key.mid(blocks[2].start, blocks[2].width);
-        r.groups[size_t(k)] = groups.mid(0, RecipientRecord::GroupWidth);
-        r.groups[size_t(o1)] = groups.mid(RecipientRecord::GroupWidth, RecipientRecord::GroupWidth);
-        r.groups[size_t(o2)] = groups.mid(2 * RecipientRecord::GroupWidth, RecipientRecord::GroupWidth);
-        r.marked = markFromKey(item.key.mid(100));
-        r.appendTo(out);
+        char rec[kSize];
+        std::memcpy(rec, bytes.constData() + item.at, size_t(kSize));
+        for (int i = 0; i < 100; ++i)
+            if (rec[i] == '\0')
+                rec[i] = ' ';
+        out.append(rec, kSize);
     }
 
     // The sorted file goes through the temporary file too, so a failure part way

@@ -111,12 +111,15 @@ public:
     void setRenameFunction(RenameFunction f) { m_rename = std::move(f); }
 
 private:
+    QByteArray pageBytes() const;
     bool writePageBack();
+    bool writePageBack(class QFile& file);
     bool replaceFileWithTemp(class QFile& temp);
     void reportWriteFailure(const QString& reason);
     void reportReadFailure(const QString& reason);
 
     QString m_folder;
     bool m_failed = false;
+    QByteArray m_pageOnFile; // slots 0-7 as last read from or written to the file
     RenameFunction m_rename;
 };

@@ -121,6 +121,10 @@ RecipientGrid::RecipientGrid(QWidget* parent) : QWidget(parent)
     m_scroll->setPageStep(RecipientDirectory::PageRows);
     connect(m_scroll, &QScrollBar::valueChanged, this, &RecipientGrid::VScroll1_Change);
 
+    m_markedPalette = m_boxes[0]->palette();
+    m_markedPalette.setColor(QPalette::Base, markColour());
+    m_unmarkedPalette = m_boxes[0]->palette();
+    m_unmarkedPalette.setColor(QPalette::Base, Qt::white);
     for (int row = 0; row < RecipientDirectory::PageRows; ++row)
         PaintRow(row);
 }
@@ -173,8 +177,10 @@ void RecipientGrid::ShowPage()
     for (int row = 0; row < RecipientDirectory::PageRows; ++row) {
         for (int column = 0; column < 5; ++column) {
             const int index = column * 10 + row;
-            // setText raises text1_Change when the text differs, which stores it back.
-            m_boxes[size_t(index)]->setText(m_directory.boxText(index));
+            // A changed text raises text1_Change, which stores it back.
+            const QString text = m_directory.boxText(index);
+            if (m_boxes[size_t(index)]->text() != text)
+                m_boxes[size_t(index)]->setText(text);
         }
         PaintRow(row);
     }
@@ -184,13 +190,15 @@ void RecipientGrid::PaintRow(int row)
 {
     if (row < 0 || row >= RecipientDirectory::PageRows)
         return;
-    const QColor colour = m_directory.rowMarked(row) ? markColour() : QColor(Qt::white);
-    for (int column = 0; column < 5; ++column) {
-        RecipientGridBox* box = m_boxes[size_t(column * 10 + row)];
-        QPalette p = box->palette();
-        p.setColor(QPalette::Base, colour);
-        box->setPalette(p);
-    }
+    // Repainting a row in the colour it has is skipped: setting a palette is
+    // costly, and scrolling repaints every row of every page.
+    const RowPaint paint = m_directory.rowMarked(row) ? RowPaint::Marked : RowPaint::Unmarked;
+    if (m_rowPaint[size_t(row)] == paint)
+        return;
+    m_rowPaint[size_t(row)] = paint;
+    const QPalette& p = paint == RowPaint::Marked ? m_markedPalette : m_unmarkedPalette;
+    for (int column = 0; column < 5; ++column)
+        m_boxes[size_t(column * 10 + row)]->setPalette(p);
 }
 
 void RecipientGrid::text1_Change(int index)

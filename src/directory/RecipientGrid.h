@@ -3,6 +3,7 @@
 
 #include <QColor>
 #include <QLineEdit>
+#include <QPalette>
 #include <QWidget>
 
 #include <array>
@@ -87,4 +88,8 @@ private:
     RecipientDirectory m_directory;
     std::array<RecipientGridBox*, 48> m_boxes{};
     QScrollBar* m_scroll = nullptr;
+    enum class RowPaint { None, Unmarked, Marked };
+    std::array<RowPaint, RecipientDirectory::PageRows> m_rowPaint{};
+    QPalette m_markedPalette;
+    QPalette m_unmarkedPalette;
 };

@@ -22,10 +22,15 @@ void appendField(QByteArray& out, const QString& field, int width)
 {
     // Fields always hold exactly `width` characters; guard anyway so the record
     // keeps its 102 bytes whatever was assigned to it.
-    QByteArray bytes = cp1252::encode(field.left(width));
-    if (bytes.size() < width)
-        bytes.append(width - bytes.size(), ' ');
-    out.append(bytes);
+    const qsizetype n = std::min<qsizetype>(field.size(), width);
+    const QChar* c = field.constData();
+    for (qsizetype i = 0; i < n; ++i) {
+        const ushort u = c[i].unicode();
+        const int code = u < 0x80 || (u >= 0xA0 && u <= 0xFF) ? u : cp1252::codeOf(c[i]);
+        out.append(char(code < 0 ? '?' : code));
+    }
+    for (qsizetype i = n; i < width; ++i)
+        out.append(' ');
 }
 
 bool blankField(const QString& field)
@@ -81,6 +86,24 @@ bool RecipientRecord::isBlank() const
 {
     return blankField(number) && blankField(name) && blankField(groups[0]) && blankField(groups[1]) &&
            blankField(groups[2]);
+}
+
+bool RecipientRecord::bytesBlank(const char* record)
+{
+    for (int i = 0; i < 100; ++i)
+        if (record[i] != ' ' && record[i] != '\0')
+            return false;
+    return true;
+}
+
+qint16 RecipientRecord::markOfBytes(const char* record)
+{
+    return qFromLittleEndian<qint16>(record + 100);
+}
+
+void RecipientRecord::setMarkOfBytes(char* record, qint16 mark)
+{
+    qToLittleEndian<qint16>(mark, record + 100);
 }
 
 QString RecipientRecord::padded(const QString& text, int width)

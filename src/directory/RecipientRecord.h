@@ -46,6 +46,12 @@ struct RecipientRecord {
     bool isBlank() const;
 
     static QString padded(const QString& text, int width);
+
+    // The same tests on a record's bytes on file (exactly Size bytes), for the
+    // whole-file operations, which copy most records without decoding them.
+    static bool bytesBlank(const char* record);
+    static qint16 markOfBytes(const char* record);
+    static void setMarkOfBytes(char* record, qint16 mark);
 };
 
 // Removes trailing space characters only; NULs are kept.
