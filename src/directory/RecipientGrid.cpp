@@ -139,6 +139,11 @@ void RecipientGrid::startUp(const QString& dataFolder)
     m_directory.setDataFolder(dataFolder);
     m_directory.pageTop = -1;
     m_scroll->setMaximum(m_directory.initialScrollMaximum());
+    loadFirstPage();
+}
+
+void RecipientGrid::loadFirstPage()
+{
     for (int row = 0; row < RecipientDirectory::PageRows; ++row)
         m_directory.pageBuffer[size_t(row)] = m_directory.pageBuffer[RecipientDirectory::BlankSlot];
     LoadPage();

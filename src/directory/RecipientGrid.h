@@ -51,6 +51,9 @@ public:
     // Start-up: no page loaded, the scroll maximum from the size of "vastaan.dat"
     // in `dataFolder` (0 when it is missing), blank rows, then the first page.
     void startUp(const QString& dataFolder);
+    // The last two steps of start-up alone: blank rows, then the page at the
+    // scroll value (for a window that sets the scroll maximum itself).
+    void loadFirstPage();
     // Closing: every mark cleared in the file, then the page reloaded without
     // writing it back.
     void closeDown();
