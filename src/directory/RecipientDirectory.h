@@ -57,12 +57,18 @@ public:
     // end of the file get the blank template. Creates a missing file empty.
     void LoadPage(int scrollValue);
 
-    // Writes the shown page back, then copies the file record by record through
-    // "vastaan.$$$", dropping blank records, and renames the copy over the file:
+    // Writes the shown page back (when one is loaded: blank slots never loaded
+    // must not land on records 0-7), then copies the file record by record
+    // through "vastaan.$$$", dropping blank records, and renames the copy over the
+    // file in one step (the copy is on disk before the rename; the old file is
+    // never deleted first):
     //   0 flush and compact; 1 delete marked entries, asking about each in file
     //   order; 2 give the members of groupKey the mark groupMark; 3 clear every mark.
-    // Returns the number of marked entries in the new file. Afterwards pageTop is
-    // -1: the file has moved under the page, which must be loaded again.
+    // Returns the number of marked entries in the new file (an int: all 32,775
+    // reachable entries may be marked). Afterwards pageTop is -1: the records
+    // have moved under the page, which must be loaded again before it is
+    // edited, or its edits would go to the wrong records. A window with a grid
+    // calls RecipientGrid::RewriteDirectory, which does that.
     // When anything fails the failure is shown in a message box, the old file
     // stays as it was (with the page written back), pageTop stays, failed() is
     // true and the result is 0.

@@ -387,6 +387,23 @@ private slots:
             QVERIFY(!paintedMarked(row));
     }
 
+    void rewriteReloadsThePageItMoved()
+    {
+        // Two blank records in front: compaction moves every entry up by two.
+        start(blankRecord() + blankRecord() + numbered(10));
+        scroll()->setValue(2);
+        QCOMPARE(box(0)->text(), QString("Name0"));
+        QCOMPARE(m_grid->RewriteDirectory(RecipientDirectory::FlushAndCompact), 0);
+        QCOMPARE(box(0)->text(), QString("Name2"));
+        // Scrolling away must not write the old page over the moved records.
+        type(1, "Edited3");
+        scroll()->setValue(0);
+        QStringList expected;
+        for (int i = 0; i < 10; ++i)
+            expected << (i == 3 ? QString("Edited3") : QStringLiteral("Name%1").arg(i));
+        QCOMPARE(names(file()), expected);
+    }
+
     void failedRewriteKeepsThePage()
     {
         start(numbered(3));
