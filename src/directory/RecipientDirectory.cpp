@@ -74,8 +74,7 @@ uchar collationWeight(uchar b)
     return table.weight[b];
 }
 
-template <typename Record>
-auto& fieldOfBox(Record& r, int column)
+template <typename Record> auto& fieldOfBox(Record& r, int column)
 {
     switch (column) {
     case 0: return r.name;
@@ -85,7 +84,10 @@ auto& fieldOfBox(Record& r, int column)
 }
 } // namespace
 
-RecipientDirectory::RecipientDirectory(const QString& dataFolder) : m_folder(dataFolder), m_rename(posixRename) {}
+RecipientDirectory::RecipientDirectory(const QString& dataFolder)
+    : m_folder(dataFolder), m_rename(posixRename)
+{
+}
 
 void RecipientDirectory::reportWriteFailure(const QString& reason)
 {
@@ -163,8 +165,8 @@ void RecipientDirectory::LoadPage(int scrollValue)
         if (f.size() > pos && f.seek(pos)) {
             const QByteArray bytes = f.read(PageRows * kSize);
             for (qsizetype at = 0; at < bytes.size() && read < PageRows; at += kSize)
-                pageBuffer[size_t(read++)] = RecipientRecord::fromBytes(bytes.constData() + at,
-                                                                        std::min<qsizetype>(kSize, bytes.size() - at));
+                pageBuffer[size_t(read++)] = RecipientRecord::fromBytes(
+                    bytes.constData() + at, std::min<qsizetype>(kSize, bytes.size() - at));
         }
     }
     for (int n = read; n < PageRows; ++n)
@@ -360,7 +362,8 @@ bool RecipientDirectory::SortDirectory(qint16 nameStart, qint16 numberStart, qin
         order += (mark >= 0 ? QByteArray(" ") : QByteArray()) + QByteArray::number(mark);
         items.push_back({order, at});
     }
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.order < b.order; });
+    std::stable_sort(items.begin(), items.end(),
+                     [](const Item& a, const Item& b) { return a.order < b.order; });
 
     // Every field goes back to its own place; NUL padding becomes spaces, as for
     // any field that has been through the sort key.

@@ -46,11 +46,11 @@ public:
     QString tempPath() const { return m_folder + QStringLiteral("vastaan.$$$"); }
 
     // The program's named state, shared with the grid.
-    PageBuffer pageBuffer;        // see PageBuffer
-    qint16 pageTop = -1;          // record shown in row 0; -1: no page loaded, nothing to write back
-    QString groupKey;             // group marking: the group name, upper-cased and trimmed
-    qint16 groupMark = 0;         // group marking: the mark its members get
-    qint16 groupSortColumn = 0;   // the group field (0-2) the next group sort sorts by
+    PageBuffer pageBuffer;      // see PageBuffer
+    qint16 pageTop = -1;        // record shown in row 0; -1: no page loaded, nothing to write back
+    QString groupKey;           // group marking: the group name, upper-cased and trimmed
+    qint16 groupMark = 0;       // group marking: the mark its members get
+    qint16 groupSortColumn = 0; // the group field (0-2) the next group sort sorts by
 
     // Writes the shown page back to its place (when one is loaded and the page
     // moves) and reads the eight records from scrollValue on; rows at or past the
@@ -79,7 +79,10 @@ public:
     // Marks are kept. Afterwards pageTop is -1. Returns false on failure
     // (reported; the file stays whole).
     bool SortDirectory(qint16 nameStart, qint16 numberStart, qint16 groupStart);
-    bool sortBy(SortLayout layout) { return SortDirectory(layout.nameStart, layout.numberStart, layout.groupStart); }
+    bool sortBy(SortLayout layout)
+    {
+        return SortDirectory(layout.nameStart, layout.numberStart, layout.groupStart);
+    }
     // Sorts by group groupSortColumn, then moves on to the next group column (0, 1, 2, 0, ...).
     bool sortByGroup();
 

@@ -5,6 +5,8 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 
+#include <optional>
+
 namespace {
 // Layout in twips (15 twips = 1 pixel), relative to the grid's frame.
 constexpr int kFrameWidth = 7200;
@@ -41,7 +43,8 @@ int keyCodeOf(int qtKey)
 
 int shiftStateOf(Qt::KeyboardModifiers m)
 {
-    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
+    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) |
+           (m & Qt::AltModifier ? 4 : 0);
 }
 
 // The hourglass pointer while the whole file is rewritten.
@@ -149,14 +152,15 @@ void RecipientGrid::loadFirstPage()
     LoadPage();
 }
 
-void RecipientGrid::closeDown()
-{
-    RewriteDirectory(RecipientDirectory::ClearMarks);
-}
+void RecipientGrid::closeDown() { RewriteDirectory(RecipientDirectory::ClearMarks); }
 
 int RecipientGrid::RewriteDirectory(qint16 mode)
 {
-    const BusyPointer busy;
+    // Deleting asks a question about every marked entry; the user answers it
+    // with the normal pointer.
+    std::optional<BusyPointer> busy;
+    if (mode != RecipientDirectory::DeleteMarked)
+        busy.emplace();
     const int count = m_directory.RewriteDirectory(mode);
     afterWholeFileOperation();
     return count;
@@ -237,12 +241,8 @@ bool RecipientGrid::text1_KeyDown(int index, int keyCode, int /*shift*/)
 {
     const int row = index % 10;
     switch (keyCode) {
-    case kKeyF2:
-        text1_Click(index);
-        return true;
-    case kKeyF3:
-        text1_dblclick(index);
-        return true;
+    case kKeyF2: text1_Click(index); return true;
+    case kKeyF3: text1_dblclick(index); return true;
     case kKeyEnter:
     case kKeyDown:
         // At the maximum the scroll bar keeps its value and nothing happens.
@@ -257,8 +257,7 @@ bool RecipientGrid::text1_KeyDown(int index, int keyCode, int /*shift*/)
         else
             m_boxes[size_t(index - 1)]->setFocus();
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 

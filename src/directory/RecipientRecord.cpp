@@ -43,8 +43,9 @@ bool blankField(const QString& field)
 } // namespace
 
 RecipientRecord::RecipientRecord()
-    : number(kNulField.left(NumberWidth)), name(kNulField),
-      groups{kNulField.left(GroupWidth), kNulField.left(GroupWidth), kNulField.left(GroupWidth)}
+    : number(kNulField.left(NumberWidth)),
+      name(kNulField), groups{kNulField.left(GroupWidth), kNulField.left(GroupWidth),
+                              kNulField.left(GroupWidth)}
 {
 }
 
@@ -96,10 +97,7 @@ bool RecipientRecord::bytesBlank(const char* record)
     return true;
 }
 
-qint16 RecipientRecord::markOfBytes(const char* record)
-{
-    return qFromLittleEndian<qint16>(record + 100);
-}
+qint16 RecipientRecord::markOfBytes(const char* record) { return qFromLittleEndian<qint16>(record + 100); }
 
 void RecipientRecord::setMarkOfBytes(char* record, qint16 mark)
 {
@@ -133,12 +131,13 @@ bool numberReadsNonZero(const QString& text)
 {
     QString s;
     for (QChar c : text)
-        if (c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\n') && c != QLatin1Char('\r'))
+        if (c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\n') &&
+            c != QLatin1Char('\r'))
             s.append(c);
     qsizetype i = 0;
     if (s.startsWith(QLatin1Char('&')) && s.size() > 1) {
         const QChar radix = s.at(1).toUpper();
-        const QString digits = radix == QLatin1Char('H') ? QStringLiteral("0123456789ABCDEF")
+        const QString digits = radix == QLatin1Char('H')   ? QStringLiteral("0123456789ABCDEF")
                                : radix == QLatin1Char('O') ? QStringLiteral("01234567")
                                                            : QString();
         if (digits.isEmpty())

@@ -20,10 +20,10 @@ struct RecipientRecord {
     static constexpr int GroupWidth = 10;
     static constexpr int GroupCount = 3;
 
-    QString number;                           // always NumberWidth characters
-    QString name;                             // always NameWidth characters
-    std::array<QString, GroupCount> groups;   // each GroupWidth characters
-    qint16 marked = 0;                        // 0 unmarked; any other value marked (the grid writes -1)
+    QString number;                         // always NumberWidth characters
+    QString name;                           // always NameWidth characters
+    std::array<QString, GroupCount> groups; // each GroupWidth characters
+    qint16 marked = 0;                      // 0 unmarked; any other value marked (the grid writes -1)
 
     // A record whose text fields are all NUL and whose mark is 0 (the blank template).
     RecipientRecord();
@@ -31,7 +31,10 @@ struct RecipientRecord {
     // Decodes one record. Fewer than Size bytes (a partial record at the end of a
     // file) read as if padded with NULs, so nothing the bytes hold is dropped.
     static RecipientRecord fromBytes(const char* data, qsizetype size);
-    static RecipientRecord fromBytes(const QByteArray& bytes) { return fromBytes(bytes.constData(), bytes.size()); }
+    static RecipientRecord fromBytes(const QByteArray& bytes)
+    {
+        return fromBytes(bytes.constData(), bytes.size());
+    }
     // Exactly Size bytes; a character without a Windows-1252 code becomes '?'.
     QByteArray toBytes() const;
     void appendTo(QByteArray& out) const;

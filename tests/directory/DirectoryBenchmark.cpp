@@ -51,8 +51,8 @@ double ddBaseline(const QString& folder)
     t.start();
     QProcess dd;
     dd.start(QStringLiteral("dd"), {QStringLiteral("if=") + folder + QStringLiteral("vastaan.dat"),
-                                     QStringLiteral("of=") + folder + QStringLiteral("copy.$$$"),
-                                     QStringLiteral("conv=fsync"), QStringLiteral("status=none")});
+                                    QStringLiteral("of=") + folder + QStringLiteral("copy.$$$"),
+                                    QStringLiteral("conv=fsync"), QStringLiteral("status=none")});
     dd.waitForFinished(-1);
     QFile::remove(folder + QStringLiteral("copy.dat"));
     QFile::rename(folder + QStringLiteral("copy.$$$"), folder + QStringLiteral("copy.dat"));
@@ -68,8 +68,7 @@ double cpuMs()
     return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
 }
 
-template <typename F>
-double best(int runs, F f)
+template <typename F> double best(int runs, F f)
 {
     double b = 1e18;
     for (int i = 0; i < runs; ++i)

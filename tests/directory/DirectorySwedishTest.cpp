@@ -14,7 +14,8 @@ private slots:
     void deleteQuestionAndFailure()
     {
         TempDir d;
-        d.write("vastaan.dat", record("1", "Åsa Öberg", {}, {}, {}, -1) + record("2", "Kvar", {}, {}, {}, -1));
+        d.write("vastaan.dat",
+                record("1", "Åsa Öberg", {}, {}, {}, -1) + record("2", "Kvar", {}, {}, {}, -1));
         ScriptedMessageBoxes boxes;
         boxes.setNextAnswers({MsgAnswer::Yes, MsgAnswer::No});
         RecipientDirectory dir(d.path());

@@ -34,9 +34,11 @@ private slots:
         TempDir d;
         d.write("lumora.ini", "[Lumora]\r\npolku=" + d.path().toUtf8() + "\r\n");
         QByteArray file;
-        const QStringList people = {"Jussi", "Eino", "Aada", "Helmi", "Bertta", "Cecilia", "Iiris", "Frans", "Gun", "Doris"};
+        const QStringList people = {"Jussi",   "Eino",  "Aada",  "Helmi", "Bertta",
+                                    "Cecilia", "Iiris", "Frans", "Gun",   "Doris"};
         for (int i = 0; i < people.size(); ++i)
-            file += record(QString::number(100 + i), people[i], {}, {}, {}, qint16(i == 2 || i == 7 ? -1 : 0));
+            file +=
+                record(QString::number(100 + i), people[i], {}, {}, {}, qint16(i == 2 || i == 7 ? -1 : 0));
         d.write("vastaan.dat", file);
         setWindowsDirectory(d.path());
         TestClock clock;

@@ -1,5 +1,5 @@
-#include "DirectoryTestData.h"
 #include "directory/RecipientDirectory.h"
+#include "DirectoryTestData.h"
 #include "support/ScriptedMessageBoxes.h"
 
 #include <QDir>
@@ -127,7 +127,8 @@ private slots:
                                 << QStringList{"Äijälä", "0401", "a", "bb", "ccc"};
         QTest::newRow("nuls") << record("0401", "Anna", "a", "", "c", 0, '\0')
                               << QStringList{"Anna", "0401", "a", "", "c"};
-        QTest::newRow("leading spaces kept") << record(" 1", "  x", " TEAM") << QStringList{"  x", " 1", " TEAM", "", ""};
+        QTest::newRow("leading spaces kept")
+            << record(" 1", "  x", " TEAM") << QStringList{"  x", " 1", " TEAM", "", ""};
     }
     void boxesShowFieldsWithoutPadding()
     {
@@ -189,8 +190,9 @@ private slots:
     void countsEveryNonZeroMark()
     {
         TempDir d;
-        d.write("vastaan.dat", records({record("1", "a", {}, {}, {}, -1), record("2", "b", {}, {}, {}, 1),
-                                        record("3", "c", {}, {}, {}, 0), record("4", "d", {}, {}, {}, -32768)}));
+        d.write("vastaan.dat",
+                records({record("1", "a", {}, {}, {}, -1), record("2", "b", {}, {}, {}, 1),
+                         record("3", "c", {}, {}, {}, 0), record("4", "d", {}, {}, {}, -32768)}));
         RecipientDirectory dir(d.path());
         QCOMPARE(dir.RewriteDirectory(0), 3);
         QCOMPARE(marks(d.read("vastaan.dat")), QList<qint16>({-1, 1, 0, -32768}));
@@ -230,8 +232,9 @@ private slots:
     void deleteAsksAboutEachMarkedEntryInFileOrder()
     {
         TempDir d;
-        d.write("vastaan.dat", records({record("1", "Äijälä", {}, {}, {}, -1), record("2", "Kept"),
-                                        record("3", "Bertta  ", {}, {}, {}, -1), record("4", "", {}, {}, {}, 3)}));
+        d.write("vastaan.dat",
+                records({record("1", "Äijälä", {}, {}, {}, -1), record("2", "Kept"),
+                         record("3", "Bertta  ", {}, {}, {}, -1), record("4", "", {}, {}, {}, 3)}));
         ScriptedMessageBoxes boxes;
         boxes.setNextAnswers({MsgAnswer::No, MsgAnswer::Yes, MsgAnswer::No});
         RecipientDirectory dir(d.path());
@@ -257,7 +260,8 @@ private slots:
     void deleteAnswersNoThenYes()
     {
         TempDir d;
-        d.write("vastaan.dat", records({record("1", "First", {}, {}, {}, -1), record("2", "Second", {}, {}, {}, -1)}));
+        d.write("vastaan.dat",
+                records({record("1", "First", {}, {}, {}, -1), record("2", "Second", {}, {}, {}, -1)}));
         ScriptedMessageBoxes boxes;
         boxes.setNextAnswers({MsgAnswer::No, MsgAnswer::Yes});
         RecipientDirectory dir(d.path());
@@ -280,11 +284,12 @@ private slots:
         QFETCH(QList<qint16>, expected);
         TempDir d;
         const qint16 start = qint16(groupMark == 0 ? -1 : 0);
-        d.write("vastaan.dat", records({record("1", "a", "team", {}, {}, start), record("2", "b", "x", "Team  ", {}, start),
-                                        record("3", "c", {}, {}, "TEAM", start), record("4", "d", " TEAM", {}, {}, 0),
-                                        record("5", "e", "TEAMS", {}, {}, 0), record("6", "f", {}, {}, {}, 0),
-                                        record("7", "g", "team", {}, {}, start, '\0'),
-                                        record("8", "h", "Other", "Äiti", {}, 5)}));
+        d.write("vastaan.dat",
+                records({record("1", "a", "team", {}, {}, start), record("2", "b", "x", "Team  ", {}, start),
+                         record("3", "c", {}, {}, "TEAM", start), record("4", "d", " TEAM", {}, {}, 0),
+                         record("5", "e", "TEAMS", {}, {}, 0), record("6", "f", {}, {}, {}, 0),
+                         record("7", "g", "team", {}, {}, start, '\0'),
+                         record("8", "h", "Other", "Äiti", {}, 5)}));
         RecipientDirectory dir(d.path());
         dir.groupKey = groupMark == 0 ? QStringLiteral("ÄITI") : QStringLiteral("TEAM");
         dir.groupMark = qint16(groupMark);
@@ -292,22 +297,25 @@ private slots:
             // Unmarking group ÄITI (mixed case on file) and then TEAM.
             dir.RewriteDirectory(RecipientDirectory::MarkGroup);
             QCOMPARE(marks(d.read("vastaan.dat")).at(7), qint16(0));
-            d.write("vastaan.dat", d.read("vastaan.dat").left(7 * 102) + record("8", "h", "Other", "Äiti", {}, 5));
+            d.write("vastaan.dat",
+                    d.read("vastaan.dat").left(7 * 102) + record("8", "h", "Other", "Äiti", {}, 5));
             dir.groupKey = QStringLiteral("TEAM");
         }
         const int count = dir.RewriteDirectory(RecipientDirectory::MarkGroup);
         QCOMPARE(marks(d.read("vastaan.dat")), expected);
-        QCOMPARE(count, int(std::count_if(expected.begin(), expected.end(), [](qint16 m) { return m != 0; })));
+        QCOMPARE(count,
+                 int(std::count_if(expected.begin(), expected.end(), [](qint16 m) { return m != 0; })));
     }
 
     void groupMarkFromBoxTakesTheRowsMark()
     {
         TempDir d;
-        d.write("vastaan.dat", records({record("1", "a", "kuoro"), record("2", "b", {}, "KUORO  "), record("3", "c")}));
+        d.write("vastaan.dat",
+                records({record("1", "a", "kuoro"), record("2", "b", {}, "KUORO  "), record("3", "c")}));
         RecipientDirectory dir(d.path());
         dir.LoadPage(0);
         QVERIFY(dir.toggleRowMark(0));
-        QVERIFY(!dir.markGroupFromBox(10, "1"));  // number box: nothing
+        QVERIFY(!dir.markGroupFromBox(10, "1"));   // number box: nothing
         QVERIFY(!dir.markGroupFromBox(41, "   ")); // blank group: nothing
         QVERIFY(dir.markGroupFromBox(20, "Kuoro"));
         QCOMPARE(dir.groupKey, QString("KUORO"));
@@ -321,7 +329,8 @@ private slots:
     void clickMarksOnlyRowsWithANumber()
     {
         TempDir d;
-        d.write("vastaan.dat", records({record("0401", "a"), record("", "b"), record("000", "c"), record("abc", "d")}));
+        d.write("vastaan.dat",
+                records({record("0401", "a"), record("", "b"), record("000", "c"), record("abc", "d")}));
         RecipientDirectory dir(d.path());
         dir.LoadPage(0);
         QVERIFY(dir.toggleRowMark(0));
@@ -365,7 +374,8 @@ private slots:
     {
         QFETCH(int, operation);
         TempDir d;
-        const QByteArray before = records({record("9", "z", "g", {}, {}, -1), blankRecord(), record("1", "a", "g")});
+        const QByteArray before =
+            records({record("9", "z", "g", {}, {}, -1), blankRecord(), record("1", "a", "g")});
         d.write("vastaan.dat", before);
         ScriptedMessageBoxes boxes;
         RecipientDirectory dir(d.path());
@@ -432,13 +442,13 @@ private slots:
         const QByteArray people = records({record("9", "anna"), record("10", "Anna"), record("050", "Ann"),
                                            record("0401", "Bo"), record("1", "Åke"), record("2", "Ärrä"),
                                            record("3", "Öljy"), record("4", "Zeta"), record("5", "anna b")});
-        QTest::newRow("by name") << 0 << people
-                                 << QStringList{"Ann", "Anna", "anna", "anna b", "Bo", "Zeta", "Åke", "Ärrä", "Öljy"};
+        QTest::newRow("by name") << 0 << people << QStringList{"Ann",  "Anna", "anna", "anna b", "Bo",
+                                                               "Zeta", "Åke",  "Ärrä", "Öljy"};
         // Numbers compare as text: "0401" < "050" < "1" < "10" < "2" ... < "9".
-        QTest::newRow("by number") << 1 << people
-                                   << QStringList{"Bo", "Ann", "Åke", "Anna", "Ärrä", "Öljy", "Zeta", "anna b", "anna"};
-        QTest::newRow("equal names by number") << 0 << records({record("2", "Sama"), record("1", "sama")})
-                                               << QStringList{"sama", "Sama"};
+        QTest::newRow("by number") << 1 << people << QStringList{"Bo",   "Ann",  "Åke",    "Anna", "Ärrä",
+                                                                 "Öljy", "Zeta", "anna b", "anna"};
+        QTest::newRow("equal names by number")
+            << 0 << records({record("2", "Sama"), record("1", "sama")}) << QStringList{"sama", "Sama"};
     }
     void sortOrders()
     {
@@ -457,21 +467,24 @@ private slots:
     void sortKeepsMarksAndFieldsAndCompacts()
     {
         TempDir d;
-        d.write("vastaan.dat", records({record("2", "b", "x", "y", "z", 5), blankRecord('\0'),
-                                        record("1", "a", "p", {}, "r", -1, '\0'), record("3", "c", {}, {}, {}, -1)}));
+        d.write("vastaan.dat",
+                records({record("2", "b", "x", "y", "z", 5), blankRecord('\0'),
+                         record("1", "a", "p", {}, "r", -1, '\0'), record("3", "c", {}, {}, {}, -1)}));
         RecipientDirectory dir(d.path());
         QVERIFY(dir.sortBy(RecipientDirectory::ByName));
         // Fields come back to their own columns, padded with spaces; marks unchanged.
-        QCOMPARE(d.read("vastaan.dat"), records({record("1", "a", "p", {}, "r", -1), record("2", "b", "x", "y", "z", 5),
-                                                 record("3", "c", {}, {}, {}, -1)}));
+        QCOMPARE(d.read("vastaan.dat"),
+                 records({record("1", "a", "p", {}, "r", -1), record("2", "b", "x", "y", "z", 5),
+                          record("3", "c", {}, {}, {}, -1)}));
     }
 
     void groupSortStepsThroughTheColumns()
     {
         TempDir d;
         // Group sorts rank by group k, then the other two groups in order.
-        d.write("vastaan.dat", records({record("1", "one", "b", "c", "a"), record("2", "two", "c", "a", "b"),
-                                        record("3", "three", "a", "b", "c"), record("4", "four", " ", "", "")}));
+        d.write("vastaan.dat",
+                records({record("1", "one", "b", "c", "a"), record("2", "two", "c", "a", "b"),
+                         record("3", "three", "a", "b", "c"), record("4", "four", " ", "", "")}));
         RecipientDirectory dir(d.path());
         const QList<QStringList> expected = {{"four", "three", "one", "two"},
                                              {"four", "two", "three", "one"},

@@ -1,5 +1,5 @@
-#include "DirectoryTestData.h"
 #include "directory/RecipientGrid.h"
+#include "DirectoryTestData.h"
 #include "support/ScriptedMessageBoxes.h"
 
 #include <QApplication>
@@ -223,9 +223,10 @@ private slots:
 
     void doubleClickMarksAndUnmarksTheGroup()
     {
-        start(records({record("1", "a", "team"), record("2", "b", {}, "Team"), record("3", "c", {}, {}, "TEAM"),
-                       record("4", "d", " TEAM"), record("5", "e", "other")}) +
-              numbered(8));
+        start(
+            records({record("1", "a", "team"), record("2", "b", {}, "Team"), record("3", "c", {}, {}, "TEAM"),
+                     record("4", "d", " TEAM"), record("5", "e", "other")}) +
+            numbered(8));
         doubleClick(20); // "team" in row 0
         QCOMPARE(marks(file()).mid(0, 5), QList<qint16>({-1, -1, -1, 0, 0}));
         QCOMPARE(m_grid->directory().pageTop, qint16(0));
@@ -312,18 +313,23 @@ private slots:
     {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QStringList>("order");
-        QTest::newRow("name") << "Command3D5" << QStringList{"Aino", "Bea", "Cilla", "Doris", "Eeva", "Fanny", "Gun", "Hilda", "Iida", "Jonna"};
-        QTest::newRow("number") << "Command3D2" << QStringList{"Jonna", "Iida", "Hilda", "Gun", "Fanny", "Eeva", "Doris", "Cilla", "Bea", "Aino"};
-        QTest::newRow("group") << "Command3D1" << QStringList{"Aino", "Cilla", "Eeva", "Gun", "Iida", "Bea", "Doris", "Fanny", "Hilda", "Jonna"};
+        QTest::newRow("name") << "Command3D5" << QStringList{"Aino",  "Bea", "Cilla", "Doris", "Eeva",
+                                                             "Fanny", "Gun", "Hilda", "Iida",  "Jonna"};
+        QTest::newRow("number") << "Command3D2" << QStringList{"Jonna", "Iida",  "Hilda", "Gun", "Fanny",
+                                                               "Eeva",  "Doris", "Cilla", "Bea", "Aino"};
+        QTest::newRow("group") << "Command3D1" << QStringList{"Aino", "Cilla", "Eeva",  "Gun",   "Iida",
+                                                              "Bea",  "Doris", "Fanny", "Hilda", "Jonna"};
     }
     void sortingKeepsMarksAndTheScrollValue()
     {
         QFETCH(QString, button);
         QFETCH(QStringList, order);
-        const QStringList people = {"Jonna", "Iida", "Hilda", "Gun", "Fanny", "Eeva", "Doris", "Cilla", "Bea", "Aino"};
+        const QStringList people = {"Jonna", "Iida",  "Hilda", "Gun", "Fanny",
+                                    "Eeva",  "Doris", "Cilla", "Bea", "Aino"};
         QByteArray f;
         for (int i = 0; i < people.size(); ++i)
-            f += record(QStringLiteral("0%1").arg(i), people[i], i % 2 ? "a" : "b", {}, {}, qint16(i % 3 == 0 ? -1 : 0));
+            f += record(QStringLiteral("0%1").arg(i), people[i], i % 2 ? "a" : "b", {}, {},
+                        qint16(i % 3 == 0 ? -1 : 0));
         start(f);
         scroll()->setValue(2);
         if (button == "Command3D5")
@@ -345,7 +351,8 @@ private slots:
 
     void groupButtonStepsThroughTheGroups()
     {
-        start(records({record("1", "x", "b", "a", "c"), record("2", "y", "a", "c", "b"), record("3", "z", "c", "b", "a")}));
+        start(records({record("1", "x", "b", "a", "c"), record("2", "y", "a", "c", "b"),
+                       record("3", "z", "c", "b", "a")}));
         m_grid->Command3D1_Click();
         QCOMPARE(column(0).mid(0, 3), QStringList({"y", "x", "z"}));
         m_grid->Command3D1_Click();
@@ -359,8 +366,8 @@ private slots:
 
     void deleteMarkedAsksForEachInFileOrder()
     {
-        start(records({record("1", "Eka", {}, {}, {}, -1), record("2", "Toka"), record("3", "Kolmas", {}, {}, {}, -1),
-                       record("4", "Neljäs", {}, {}, {}, -1)}));
+        start(records({record("1", "Eka", {}, {}, {}, -1), record("2", "Toka"),
+                       record("3", "Kolmas", {}, {}, {}, -1), record("4", "Neljäs", {}, {}, {}, -1)}));
         ScriptedMessageBoxes boxes;
         boxes.setNextAnswers({MsgAnswer::Yes, MsgAnswer::No, MsgAnswer::Yes});
         QTest::mouseClick(box(1), Qt::LeftButton); // mark Toka on screen, not yet in the file

@@ -1,5 +1,5 @@
-#include "DirectoryTestData.h"
 #include "directory/RecipientRecord.h"
+#include "DirectoryTestData.h"
 
 #include <QTest>
 
@@ -86,8 +86,8 @@ private slots:
         QTest::newRow("spaces") << blankRecord() << true;
         QTest::newRow("nuls") << blankRecord('\0') << true;
         QTest::newRow("marked but empty") << record("", "", "", "", "", -1) << true;
-        QTest::newRow("mixed nuls and spaces") << record("", "", "", "", "", 0, ' ').left(30) + QByteArray(72, '\0')
-                                               << true;
+        QTest::newRow("mixed nuls and spaces")
+            << record("", "", "", "", "", 0, ' ').left(30) + QByteArray(72, '\0') << true;
         QTest::newRow("only group 3") << record("", "", "", "", "x") << false;
         QTest::newRow("only number") << record("0", "") << false;
         QTest::newRow("tab in name") << record("", "\t") << false;
@@ -119,12 +119,22 @@ private slots:
         QTest::addColumn<QString>("in");
         QTest::addColumn<QString>("trimmed");
         QTest::addColumn<QString>("blanked");
-        QTest::newRow("empty") << "" << "" << "";
-        QTest::newRow("spaces only") << "   " << "" << "   ";
-        QTest::newRow("leading kept") << "  ab  " << "  ab" << "  ab  ";
-        QTest::newRow("nuls not trimmed") << QString::fromLatin1("ab\0\0", 4) << QString::fromLatin1("ab\0\0", 4) << "ab  ";
-        QTest::newRow("spaces after nul") << QString::fromLatin1("a\0 ", 3) << QString::fromLatin1("a\0", 2) << "a  ";
-        QTest::newRow("tab kept") << "a\t" << "a\t" << "a\t";
+        QTest::newRow("empty") << ""
+                               << ""
+                               << "";
+        QTest::newRow("spaces only") << "   "
+                                     << ""
+                                     << "   ";
+        QTest::newRow("leading kept") << "  ab  "
+                                      << "  ab"
+                                      << "  ab  ";
+        QTest::newRow("nuls not trimmed")
+            << QString::fromLatin1("ab\0\0", 4) << QString::fromLatin1("ab\0\0", 4) << "ab  ";
+        QTest::newRow("spaces after nul")
+            << QString::fromLatin1("a\0 ", 3) << QString::fromLatin1("a\0", 2) << "a  ";
+        QTest::newRow("tab kept") << "a\t"
+                                  << "a\t"
+                                  << "a\t";
     }
     void trimTrailingSpaces()
     {
