@@ -6,6 +6,10 @@
 #include <QFile>
 #include <QTest>
 
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
+
 using namespace testdata;
 
 namespace {
@@ -399,6 +403,38 @@ private slots:
         QCOMPARE(d.read("vastaan.dat"), before);
         QVERIFY(!QFile::exists(d.file("vastaan.$$$")));
         QVERIFY(boxes.last().text.endsWith("simulated"));
+    }
+
+    // A full disk, simulated with a file size limit: the copy cannot be written.
+    void fullDiskLeavesTheFileWhole_data()
+    {
+        QTest::addColumn<int>("records");
+        QTest::newRow("one chunk") << 40;
+        QTest::newRow("several chunks") << 2000;
+    }
+    void fullDiskLeavesTheFileWhole()
+    {
+        QFETCH(int, records);
+        TempDir d;
+        const QByteArray before = numbered(records) + blankRecord();
+        d.write("vastaan.dat", before);
+        ScriptedMessageBoxes boxes;
+        RecipientDirectory dir(d.path());
+        dir.LoadPage(0);
+        rlimit old{};
+        ::getrlimit(RLIMIT_FSIZE, &old);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = old;
+        small.rlim_cur = rlim_t(before.size() / 2);
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        const int count = dir.RewriteDirectory(RecipientDirectory::FlushAndCompact);
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
+        QCOMPARE(count, 0);
+        QVERIFY(dir.failed());
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(d.read("vastaan.dat"), before);
+        QVERIFY(!QFile::exists(d.file("vastaan.$$$")));
     }
 
     void sortFailingAfterCompactionStillFlagsThePage()
