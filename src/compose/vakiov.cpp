@@ -35,25 +35,22 @@ int countedLength(const QString& text)
 
 // The 160-character rule on a row: in the TCP profile the sender number's length
 // counts against the 160. An over-long text is cut with a warning. A sender
-// number longer than 160 characters leaves no room at all (never a negative
-// count or cut).
+// number longer than 160 characters leaves no room at all; the count then stays
+// at 0 and only a row that holds text is cut and warned about, so that focus
+// moving back to a row after the warning does not warn again and again.
 int remainingChars(QLineEdit* box, bool tcpProfile, const QString& senderNumber)
 {
-    int maximum = kMessageCapacity;
-    int used = countedLength(box->text());
-    if (tcpProfile) {
-        const int senderLength = int(senderNumber.size());
-        maximum = std::max(0, kMessageCapacity - senderLength);
-        used += senderLength;
-    }
-    if (used > kMessageCapacity) {
+    const int maximum =
+        tcpProfile ? std::max(0, kMessageCapacity - int(senderNumber.size())) : kMessageCapacity;
+    int length = countedLength(box->text());
+    if (length > maximum) {
         const ComposeDialogTexts& t = composeDialogTexts();
         showMessage(t.overLengthPrefix + QLatin1Char(' ') + QString::number(maximum) + t.overLengthSuffix,
                     MsgIcon::Exclamation, MsgButtons::Ok);
         box->setText(box->text().left(maximum));
-        used = kMessageCapacity;
+        length = maximum;
     }
-    return kMessageCapacity - used;
+    return maximum - length;
 }
 
 } // namespace

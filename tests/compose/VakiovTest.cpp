@@ -277,7 +277,7 @@ private slots:
         QTest::newRow("tcp 160 cut to 150") << true << "0401234567" << 160 << 150 << QStringList{tooLong(150)}
                                             << "150";
         // A sender number longer than the whole message leaves no room at all.
-        QTest::newRow("tcp sender too long") << true << QString(170, '1') << 5 << 0 << QStringList{tooLong(0), tooLong(0)}
+        QTest::newRow("tcp sender too long") << true << QString(170, '1') << 5 << 0 << QStringList{tooLong(0)}
                                              << "0";
     }
     void lengthRuleCutsLongMessagesWhenShown()
@@ -297,10 +297,8 @@ private slots:
         QStringList shown;
         for (const MessageRequest& r : boxes.shown())
             shown << r.text;
-        // The first warnings come from the counter of the still empty row 0 and
-        // from showing the stored message; with a sender number longer than 160
-        // even an empty row is over, and the count stops at 0.
-        QCOMPARE(shown.mid(0, warnings.size()), warnings);
+        // Only the stored message that is too long warns, once.
+        QCOMPARE(shown, warnings);
         QCOMPARE(row(dialog, 0)->text(), QString(kept, 'm'));
         QCOMPARE(dialog.messages()[0], QString(kept, 'm'));
         QCOMPARE(counter(dialog), lastCounter + kCounter);

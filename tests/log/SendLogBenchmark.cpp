@@ -11,6 +11,17 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <vector>
+
+namespace {
+double threadCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -54,23 +65,30 @@ int main(int argc, char** argv)
     log.save(d.file("written.txt"));
     const double saveMs = t.nsecsElapsed() / 1e6;
 
+    // Each insert is timed by the wall clock and by the thread's CPU time; on a
+    // busy machine the wall clock's worst case mostly shows preemption.
     const int adds = 1000;
-    double worstAddMs = 0, totalAddMs = 0;
+    std::vector<double> wallMs, cpuMs;
     for (int i = 0; i < adds; ++i) {
         const QString line = QStringLiteral("%1.12.26 09:%2 L\u00e4hetetty, Uusi, 0401234567")
                                  .arg(1 + i % 28, 2, 10, QLatin1Char('0'))
                                  .arg(i % 60, 2, 10, QLatin1Char('0'));
+        const double cpu0 = threadCpuMs();
         t.restart();
         log.insertLine(line);
-        const double ms = t.nsecsElapsed() / 1e6;
-        totalAddMs += ms;
-        worstAddMs = std::max(worstAddMs, ms);
+        wallMs.push_back(t.nsecsElapsed() / 1e6);
+        cpuMs.push_back(threadCpuMs() - cpu0);
     }
+    std::sort(wallMs.begin(), wallMs.end());
+    std::sort(cpuMs.begin(), cpuMs.end());
 
     std::printf("lines: %d\n", count);
     std::printf("sort -f:          %8.2f ms\n", sortMs);
     std::printf("load (sorted):    %8.2f ms  (%.2f x sort -f)\n", loadMs, loadMs / sortMs);
     std::printf("save:             %8.2f ms  (%.2f x sort -f)\n", saveMs, saveMs / sortMs);
-    std::printf("add one line:     %8.3f ms mean, %.3f ms worst of %d\n", totalAddMs / adds, worstAddMs, adds);
+    std::printf("add one line:     %8.3f ms median, %.3f ms 99th percentile, %.3f ms worst of %d (wall)\n",
+                wallMs[adds / 2], wallMs[adds * 99 / 100], wallMs.back(), adds);
+    std::printf("                  %8.3f ms median, %.3f ms 99th percentile, %.3f ms worst of %d (thread CPU)\n",
+                cpuMs[adds / 2], cpuMs[adds * 99 / 100], cpuMs.back(), adds);
     return 0;
 }
