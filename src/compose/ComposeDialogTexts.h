@@ -14,9 +14,6 @@ struct ComposeDialogTexts {
     QString closeButton;
     QString chooseFirst;         // "&Valitse" with no message selected
     QString standardSaveFailed;  // "%1" is the file, "%2" the reason
-    // The over-length warning: prefix + maximum with a leading space + suffix.
-    QString overLengthPrefix;
-    QString overLengthSuffix;
 };
 
 const ComposeDialogTexts& composeDialogTexts();

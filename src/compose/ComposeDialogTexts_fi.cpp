@@ -12,8 +12,6 @@ const ComposeDialogTexts& composeDialogTexts()
         QStringLiteral("&Sulje"),
         QStringLiteral("Valitse vakioviesti ensin"),
         QStringLiteral("Vakioviestien tallentaminen tiedostoon %1 epäonnistui (%2). Tiedoston aiempi sisältö säilyi."),
-        QStringLiteral("Viesti saa olla korkeintaan"),
-        QStringLiteral(" merkkiä pitkä!"),
     };
     return t;
 }

@@ -12,8 +12,6 @@ const ComposeDialogTexts& composeDialogTexts()
         QStringLiteral("&Stäng"),
         QStringLiteral("Välj först en standardmeddelanden"),
         QStringLiteral("Standardmeddelandena kunde inte sparas i filen %1 (%2). Filens tidigare innehåll finns kvar."),
-        QStringLiteral("Meddelandelängd: 1 - max. "),
-        QStringLiteral(" tecken"),
     };
     return t;
 }

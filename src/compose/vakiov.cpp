@@ -2,56 +2,27 @@
 
 #include "compose/ComposeDialogTexts.h"
 #include "compose/Nickname.h"
+#include "compose/RemainingChars.h"
 #include "compose/StandardMessages.h"
 #include "platform/MessageBox.h"
 
-#include <QEvent>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kRowMaxLength = 160;
-constexpr int kMessageCapacity = 160;
 constexpr int kLastTop = kStandardMessageCount - vakiov::kRows;
 
 // The selected message's background (light cyan) and the others' (white).
 const QColor kSelectedColour(0x00, 0xFF, 0xFF);
 const QColor kRowColour(0xFF, 0xFF, 0xFF);
-
-// Characters of a text as the message counts them: a line break counts as
-// carriage return plus line feed.
-int countedLength(const QString& text)
-{
-    int n = int(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i)
-        if (text.at(i) == QLatin1Char('\n') && (i == 0 || text.at(i - 1) != QLatin1Char('\r')))
-            ++n;
-    return n;
-}
-
-// The 160-character rule on a row: in the TCP profile the sender number's length
-// counts against the 160. An over-long text is cut with a warning. A sender
-// number longer than 160 characters leaves no room at all; the count then stays
-// at 0 and only a row that holds text is cut and warned about, so that focus
-// moving back to a row after the warning does not warn again and again.
-int remainingChars(QLineEdit* box, bool tcpProfile, const QString& senderNumber)
-{
-    const int maximum =
-        tcpProfile ? std::max(0, kMessageCapacity - int(senderNumber.size())) : kMessageCapacity;
-    int length = countedLength(box->text());
-    if (length > maximum) {
-        const ComposeDialogTexts& t = composeDialogTexts();
-        showMessage(t.overLengthPrefix + QLatin1Char(' ') + QString::number(maximum) + t.overLengthSuffix,
-                    MsgIcon::Exclamation, MsgButtons::Ok);
-        box->setText(box->text().left(maximum));
-        length = maximum;
-    }
-    return maximum - length;
-}
 
 } // namespace
 
@@ -101,12 +72,6 @@ vakiov::vakiov(const QString& dataFolder, QWidget* parent) : QDialog(parent), m_
     m_sulje->setGeometry(186, 178, 95, 55);
     connect(m_valitse, &QPushButton::clicked, this, &vakiov::Command3D1_Click);
     connect(m_sulje, &QPushButton::clicked, this, &vakiov::Command3D2_Click);
-}
-
-void vakiov::setLengthRule(bool tcpProfile, const QString& senderNumber)
-{
-    m_tcpProfile = tcpProfile;
-    m_senderNumber = senderNumber;
 }
 
 QString vakiov::run(const QString& message)
@@ -210,7 +175,11 @@ bool vakiov::eventFilter(QObject* watched, QEvent* event)
 {
     const int row = rowOf(watched);
     if (row >= 0) {
-        if (event->type() == QEvent::FocusIn)
+        // Focus coming back when the dialog is active again (after a message
+        // box closes) is no move to another row; counting then would warn
+        // about the same text again and again.
+        if (event->type() == QEvent::FocusIn &&
+            static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason)
             text1_GotFocus(row);
         else if (event->type() == QEvent::MouseButtonRelease)
             text1_Click(row);
@@ -236,6 +205,5 @@ void vakiov::setRowSelected(int row, bool selected)
 
 QString vakiov::counterFor(int row)
 {
-    return QString::number(remainingChars(m_text1[row], m_tcpProfile, m_senderNumber)) +
-           composeDialogTexts().counterSuffix;
+    return RemainingChars(*m_text1[row]) + composeDialogTexts().counterSuffix;
 }

@@ -16,19 +16,15 @@ class QScrollBar;
 // stay while the program runs. "&Valitse" writes all 100 messages and puts the
 // selected one behind the nickname prefix; "&Sulje" closes without writing.
 //
-// The dialog does not touch the main window: it is given the message text (and
-// what the length rule needs) and hands back the text the message box should
-// hold afterwards.
+// The dialog does not touch the main window: it is given the message text and
+// hands back the text the message box should hold afterwards. The counter uses
+// the program's length rule (which knows the profile and the sender number).
 class vakiov : public QDialog {
     Q_OBJECT
 public:
     static constexpr int kRows = 8;
 
     explicit vakiov(const QString& dataFolder, QWidget* parent = nullptr);
-
-    // What the counter needs: in the TCP profile the sender number's length
-    // counts against the 160 characters.
-    void setLengthRule(bool tcpProfile, const QString& senderNumber);
 
     // Loads on the first call, shows the dialog modally and returns the message
     // text after it closes (changed only by "&Valitse" with a selection).
@@ -62,8 +58,6 @@ private:
 
     QString m_dataFolder;
     QString m_message;
-    bool m_tcpProfile = false;
-    QString m_senderNumber;
     bool m_loaded = false;
     QStringList m_store;
     int m_selected = -1;

@@ -1,8 +1,11 @@
+#include "compose/RemainingChars.h"
 #include "compose/vakiov.h"
 #include "support/FileSizeLimit.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/TempDir.h"
 
+#include <QApplication>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -59,6 +62,22 @@ QStringList shownRows(vakiov& d)
     return out;
 }
 void clickRow(vakiov& d, int index) { QTest::mouseClick(row(d, index), Qt::LeftButton); }
+
+// The main window's part in the length rule: the profile and the sender number.
+class LengthContext : public MessageLengthContext {
+public:
+    LengthContext(bool tcp, const QString& sender) : m_tcp(tcp), m_sender(sender)
+    {
+        setMessageLengthContext(this);
+    }
+    ~LengthContext() override { setMessageLengthContext(nullptr); }
+    bool tcpChecked() const override { return m_tcp; }
+    QString senderText() const override { return m_sender; }
+
+private:
+    bool m_tcp;
+    QString m_sender;
+};
 
 QString runWith(vakiov& d, const QString& message, const std::function<void()>& user)
 {
@@ -276,9 +295,6 @@ private slots:
         QTest::newRow("tcp 150 fits") << true << "0401234567" << 150 << 150 << QStringList{} << "150";
         QTest::newRow("tcp 160 cut to 150") << true << "0401234567" << 160 << 150 << QStringList{tooLong(150)}
                                             << "150";
-        // A sender number longer than the whole message leaves no room at all.
-        QTest::newRow("tcp sender too long") << true << QString(170, '1') << 5 << 0 << QStringList{tooLong(0)}
-                                             << "0";
     }
     void lengthRuleCutsLongMessagesWhenShown()
     {
@@ -291,8 +307,8 @@ private slots:
         TempDir d;
         d.write("vakiot.dat", QByteArray(stored, 'm') + "\r\n");
         ScriptedMessageBoxes boxes;
+        LengthContext context(tcp, sender);
         vakiov dialog(d.path());
-        dialog.setLengthRule(tcp, sender);
         dialog.show();
         QStringList shown;
         for (const MessageRequest& r : boxes.shown())
@@ -302,6 +318,32 @@ private slots:
         QCOMPARE(row(dialog, 0)->text(), QString(kept, 'm'));
         QCOMPARE(dialog.messages()[0], QString(kept, 'm'));
         QCOMPARE(counter(dialog), lastCounter + kCounter);
+    }
+
+    void senderLongerThanCapacityLeavesNoRoom()
+    {
+        TempDir d;
+        d.write("vakiot.dat", "terve\r\n");
+        ScriptedMessageBoxes boxes;
+        LengthContext context(true, QString(170, '1'));
+        vakiov dialog(d.path());
+        dialog.show();
+        QVERIFY(boxes.count() > 0);
+        for (const MessageRequest& r : boxes.shown())
+            QCOMPARE(r.text, tooLong(0));
+        QCOMPARE(row(dialog, 0)->text(), QString());
+        QCOMPARE(dialog.messages()[0], QString());
+        QCOMPARE(counter(dialog), "0" + kCounter);
+
+        // Focus coming back after a message box does not count (and warn) again;
+        // moving to a row does.
+        boxes.clear();
+        QFocusEvent back(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+        QApplication::sendEvent(row(dialog, 3), &back);
+        QCOMPARE(boxes.count(), 0);
+        QFocusEvent moved(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(row(dialog, 3), &moved);
+        QCOMPARE(boxes.count(), 1);
     }
 
     void counterFollowsTheRowBeingEdited()
