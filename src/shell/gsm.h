@@ -7,6 +7,7 @@
 #include <memory>
 
 class Comm1;
+class Loki;
 class QAction;
 class QFrame;
 class QGroupBox;
@@ -18,7 +19,9 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QScrollBar;
+class nmerkki;
 class tietoa;
+class vakiov;
 
 // The main window: the message box, the recipient grid's frame, the sender
 // number, the send / quit / help buttons, the hidden progress panel and the
@@ -200,4 +203,7 @@ private:
     QAction* m_tieto = nullptr;
 
     tietoa* m_tietoa = nullptr;
+    Loki* m_loki = nullptr;
+    nmerkki* m_nmerkki = nullptr;
+    vakiov* m_vakiov = nullptr;
 };
