@@ -70,6 +70,9 @@ vakiov::vakiov(const QString& dataFolder, QWidget* parent) : QDialog(parent), m_
     m_sulje = new QPushButton(this);
     m_sulje->setObjectName(QStringLiteral("Command3D2"));
     m_sulje->setGeometry(186, 178, 95, 55);
+    // Enter in a row is no press of either button.
+    m_valitse->setAutoDefault(false);
+    m_sulje->setAutoDefault(false);
     connect(m_valitse, &QPushButton::clicked, this, &vakiov::Command3D1_Click);
     connect(m_sulje, &QPushButton::clicked, this, &vakiov::Command3D2_Click);
 }
