@@ -1,6 +1,7 @@
 #pragma once
 #include "compose/RemainingChars.h"
 #include "settings/Profiles.h"
+#include "settings/SettingsControlTexts.h"
 
 #include <QMainWindow>
 
@@ -8,6 +9,9 @@
 
 class Comm1;
 class Loki;
+class SalaPasswordPrompt;
+class TCPIP;
+class asetukset;
 class QAction;
 class QFrame;
 class QGroupBox;
@@ -82,6 +86,12 @@ public:
     // The serial port; exists once createSerialPort() has made it.
     Comm1& comm1() const;
     bool hasComm1() const { return bool(m_Comm1); }
+    // The loaded settings dialogs (null before start-up loads them and after
+    // closing) and what the transports read from them.
+    asetukset* settingsDialog() const { return m_asetukset; }
+    TCPIP* tcpipDialog() const { return m_TCPIP; }
+    SettingsControlTexts settingsControlTexts() const;
+    TcpipControlTexts tcpipControlTexts() const;
 
     // Controls other subsystems drive.
     QFrame* paneeli() const { return m_paneeli; }
@@ -107,7 +117,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void buildControls();
@@ -155,6 +165,9 @@ private:
     bool m_unloaded = false;
     QString m_helpFile;
     std::shared_ptr<Comm1> m_Comm1;
+    asetukset* m_asetukset = nullptr;
+    TCPIP* m_TCPIP = nullptr;
+    std::unique_ptr<SalaPasswordPrompt> m_sala;
 
     QFrame* m_paneeli = nullptr;
     QLabel* m_Label1 = nullptr;

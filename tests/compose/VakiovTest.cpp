@@ -328,22 +328,29 @@ private slots:
         LengthContext context(true, QString(170, '1'));
         vakiov dialog(d.path());
         dialog.show();
-        QVERIFY(boxes.count() > 0);
-        for (const MessageRequest& r : boxes.shown())
-            QCOMPARE(r.text, tooLong(0));
+        // Only the stored text warns; the empty rows have nothing to cut.
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.last().text, tooLong(0));
         QCOMPARE(row(dialog, 0)->text(), QString());
         QCOMPARE(dialog.messages()[0], QString());
         QCOMPARE(counter(dialog), "0" + kCounter);
+    }
 
-        // Focus coming back after a message box does not count (and warn) again;
-        // moving to a row does.
-        boxes.clear();
+    // Focus coming back to a row when the dialog is active again (after a
+    // message box) is no move to another row and does not count it again.
+    void focusReturningAfterMessageBoxDoesNotCount()
+    {
+        TempDir d;
+        d.write("vakiot.dat", "0123456789\r\n");
+        vakiov dialog(d.path());
+        dialog.show();
+        QCOMPARE(counter(dialog), "160" + kCounter); // row 7, empty
         QFocusEvent back(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
-        QApplication::sendEvent(row(dialog, 3), &back);
-        QCOMPARE(boxes.count(), 0);
+        QApplication::sendEvent(row(dialog, 0), &back);
+        QCOMPARE(counter(dialog), "160" + kCounter);
         QFocusEvent moved(QEvent::FocusIn, Qt::TabFocusReason);
-        QApplication::sendEvent(row(dialog, 3), &moved);
-        QCOMPARE(boxes.count(), 1);
+        QApplication::sendEvent(row(dialog, 0), &moved);
+        QCOMPARE(counter(dialog), "150" + kCounter);
     }
 
     void counterFollowsTheRowBeingEdited()
