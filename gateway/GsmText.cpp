@@ -1,4 +1,5 @@
 #include "GsmText.h"
+#include "SmppPdu.h"
 
 namespace sendual {
 
@@ -113,8 +114,8 @@ ShortMessage encodeShortMessage(const std::u32string& text)
     int latinMissing = 0;
     ShortMessage gsm{0, toGsm(text, &gsmMissing)};
     ShortMessage latin{3, toLatin1(text, &latinMissing)};
-    const bool gsmFits = gsm.octets.size() <= 254;
-    if (gsmFits && (gsmMissing <= latinMissing || latin.octets.size() > 254))
+    const bool gsmFits = gsm.octets.size() <= kMaxShortMessage;
+    if (gsmFits && (gsmMissing <= latinMissing || latin.octets.size() > kMaxShortMessage))
         return gsm;
     return latin;
 }

@@ -21,8 +21,8 @@ struct ShortMessage {
 // The Unicode characters of a message line.
 std::u32string decodeMessageLine(const std::string& line);
 
-// The short message for a text; an encoding longer than 254 octets falls back
-// to the other one.
+// The short message for a text; an encoding longer than a short message can
+// carry (kMaxShortMessage) falls back to the other one.
 ShortMessage encodeShortMessage(const std::u32string& text);
 
 // GSM 03.38 octets of a text (escape pairs for the extension table), with "?"

@@ -46,14 +46,16 @@ template <typename T> Bytes pack(uint32_t commandId, T* pdu)
     return out;
 }
 
+// PDUs without a body are written here: libsmpp34 refuses sequence number 0,
+// which a generic_nack needs when the offending PDU's number is unknown.
 Bytes headerOnly(uint32_t commandId, uint32_t status, uint32_t sequence)
 {
-    generic_nack_t pdu; // header only; the same layout as unbind, unbind_resp, enquire_link_resp
-    std::memset(&pdu, 0, sizeof pdu);
-    pdu.command_id = commandId;
-    pdu.command_status = status;
-    pdu.sequence_number = sequence;
-    return pack(commandId, &pdu);
+    Bytes out;
+    for (uint32_t v : {uint32_t(kHeaderSize), commandId, status, sequence}) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            out.push_back(uint8_t(v >> shift));
+    }
+    return out;
 }
 
 // The C-octet string in a decoded field, read up to its NUL or the field's end.
@@ -127,7 +129,7 @@ Bytes encodeSubmitSm(uint32_t sequence, const Address& source, const Address& de
     pdu.dest_addr_npi = destination.npi;
     pdu.data_coding = dataCoding;
     if (!copyField(pdu.source_addr, source.digits) || destination.digits.empty() ||
-        !copyField(pdu.destination_addr, destination.digits) || shortMessage.size() > 254)
+        !copyField(pdu.destination_addr, destination.digits) || shortMessage.size() > kMaxShortMessage)
         return {};
     pdu.sm_length = uint8_t(shortMessage.size());
     if (!shortMessage.empty())
@@ -169,8 +171,9 @@ std::optional<Response> decodeSubmitSmResp(const uint8_t* data, size_t size)
     Response r{readHeader(data), {}};
     if (r.header.commandId != cmd::submitSmResp)
         return std::nullopt;
-    // Real servers answer a refused submit_sm with an empty body.
-    if (r.header.status != status::ok)
+    // Real servers answer a refused submit_sm with an empty body, and a few leave
+    // the message_id out of an acceptance too.
+    if (r.header.status != status::ok || size == kHeaderSize)
         return r;
     submit_sm_resp_t pdu;
     std::memset(&pdu, 0, sizeof pdu);

@@ -40,6 +40,8 @@ constexpr size_t kHeaderSize = 16;
 // No answer a transmitter expects comes near this; a longer length field means
 // the stream is out of step and cannot be trusted any more.
 constexpr uint32_t kMaxPduLength = 64 * 1024;
+// SMPP allows 254 octets of short message; libsmpp34 packs at most 253.
+constexpr size_t kMaxShortMessage = 253;
 
 struct PduHeader {
     uint32_t length = 0;
@@ -74,7 +76,7 @@ Address classifyDestination(const std::string& text);
 
 // Encoders. They return an empty vector when a field does not fit its SMPP
 // limit (system_id 15, password 8, system_type 12, addresses 20 characters,
-// short message 254 octets) instead of cutting it.
+// short message kMaxShortMessage octets) instead of cutting it.
 Bytes encodeBindTransmitter(uint32_t sequence, const std::string& systemId, const std::string& password,
                             const std::string& systemType);
 Bytes encodeSubmitSm(uint32_t sequence, const Address& source, const Address& destination, uint8_t dataCoding,

@@ -17,7 +17,9 @@ int16_t send(char* server, char* userName, char* password, char* messageFile, ch
              char* clientName, int16_t port, int16_t flag)
 {
     using namespace sendual;
-    const auto address = parseServer(text(server), port);
+    // The port travels as a signed 16-bit value; read back as unsigned it covers
+    // every TCP port.
+    const auto address = parseServer(text(server), uint16_t(port));
     const auto message = readMessageFile(text(messageFile));
     const auto destinations = readAddressFile(text(addressFile));
     if (!address || !message || !destinations)

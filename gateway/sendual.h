@@ -9,9 +9,10 @@
  *                            char* messageFile, char* addressFile, char* clientName,
  *                            int16_t port, int16_t flag);
  *
- * All six strings are writable, NUL-terminated Windows-1252 texts owned by the
- * caller. The library reads them and never writes into them, so a caller may
- * size each buffer exactly to its text and its NUL.
+ * All six strings are writable, NUL-terminated texts owned by the caller:
+ * Windows-1252, except the two paths, which are in the file system's encoding.
+ * The library reads them and never writes into them, so a caller may size each
+ * buffer exactly to its text and its NUL.
  *
  *   server       "host", "host:port" or "[ipv6]:port"; a port written here
  *                overrides the port argument
@@ -20,8 +21,9 @@
  *   messageFile  path of "viesti.dat": line 1 the message, line 2 the sender
  *   addressFile  path of "$$$.dat": one destination address per line
  *   clientName   sent as the SMPP system_type (cut to 12 characters)
- *   port         TCP port used when the server text has none; 0 or a negative
- *                value means the SMPP default 2775
+ *   port         TCP port used when the server text has none, read as an
+ *                unsigned 16-bit value (so ports above 32767 fit); 0 means the
+ *                SMPP default 2775
  *   flag         0 for the default time-outs (10 s to connect, 10 s for every
  *                response); a positive value sets both, in seconds
  *
