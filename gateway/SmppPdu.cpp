@@ -153,9 +153,28 @@ std::optional<Response> decodeBindTransmitterResp(const uint8_t* data, size_t si
     // they accept, which costs nothing to tolerate.
     if (r.header.status != status::ok || size == kHeaderSize)
         return r;
+    // The optional parameters after system_id are only checked for their framing
+    // and then cut off: libsmpp34 leaks the node of a TLV it fails to unpack, and
+    // nothing in them matters to a transmitter.
+    const uint8_t* body = data + kHeaderSize;
+    const size_t bodySize = size - kHeaderSize;
+    const void* nul = std::memchr(body, 0, std::min(bodySize, sizeof(bind_transmitter_resp_t::system_id)));
+    if (!nul)
+        return std::nullopt;
+    const size_t fixedSize = size_t(static_cast<const uint8_t*>(nul) - body) + 1;
+    for (size_t at = fixedSize; at < bodySize;) {
+        if (bodySize - at < 4)
+            return std::nullopt;
+        const size_t valueLength = (size_t(body[at + 2]) << 8) | body[at + 3];
+        if (bodySize - at - 4 < valueLength)
+            return std::nullopt;
+        at += 4 + valueLength;
+    }
+    Bytes fixed(data, data + kHeaderSize + fixedSize);
+    fixed[0] = 0, fixed[1] = 0, fixed[2] = uint8_t(fixed.size() >> 8), fixed[3] = uint8_t(fixed.size());
     bind_transmitter_resp_t pdu;
     std::memset(&pdu, 0, sizeof pdu);
-    const int rc = smpp34_unpack(BIND_TRANSMITTER_RESP, &pdu, data, int(size));
+    const int rc = smpp34_unpack(BIND_TRANSMITTER_RESP, &pdu, fixed.data(), int(fixed.size()));
     if (pdu.tlv)
         destroy_tlv(pdu.tlv);
     if (rc != 0)

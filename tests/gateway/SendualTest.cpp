@@ -400,7 +400,9 @@ private slots:
         QCOMPARE(run(c, &ms), 0);
         qInfo("1000 addresses in one call over loopback: %lld ms", ms);
         QCOMPARE(s.events("message").size(), 1000);
+#ifndef __SANITIZE_ADDRESS__  // instrumented builds are several times slower
         QVERIFY2(ms < 1000, QByteArray::number(ms));
+#endif
     }
 };
 

@@ -158,6 +158,12 @@ private slots:
         QTest::newRow("refused, no body") << hex("00000010 80000002 0000000e 00000001") << true << 14u << "";
         QTest::newRow("system_id without NUL") << hex("00000014 80000002 00000000 00000001 534d5343") << false << 0u
                                                << "";
+        QTest::newRow("unknown TLVs") << hex("0000001f 80000002 00000000 00000001 534d534300 1234 0002 abcd 1400 0000")
+                                      << true << 0u << "SMSC";
+        QTest::newRow("TLV longer than the PDU")
+            << hex("0000001c 80000002 00000000 00000001 534d534300 0210 0005 34 0000") << false << 0u << "";
+        QTest::newRow("system_id over 16")
+            << hex("00000021 80000002 00000000 00000001") + QByteArray(16, 'S') + '\0' << false << 0u << "";
         QTest::newRow("broken TLV") << hex("00000018 80000002 00000000 00000001 534d534300 0210 00") << false << 0u
                                     << "";
     }
