@@ -188,6 +188,8 @@ private slots:
         QTest::newRow("closed after one answer")
             << QStringList{"--close-after", "1"} << QByteArray("lumora") << QByteArray("secret")
             << int(SENDUAL_CONNECTION_LOST) << QStringList{"*"};
+        QTest::newRow("closed after the last answer")
+            << QStringList{"--close-after", "3"} << QByteArray("lumora") << QByteArray("secret") << 0 << all;
         QTest::newRow("enquire_link answered") << QStringList{"--enquire-link"} << QByteArray("lumora")
                                                << QByteArray("secret") << 0 << all;
         QTest::newRow("throttled, then taken") << QStringList{"--throttle-first", "2"} << QByteArray("lumora")
