@@ -5,12 +5,12 @@
 #include "send/GatewayCall.h"
 #include "settings/PasswordPrompt.h"
 #include "settings/SettingsStore.h"
+#include "settings/StoredPassword.h"
 
 #include <QFile>
 
 namespace {
 
-const QString kPasswordMarker = QStringLiteral("LUMORA1.0");
 const QChar kGroupSeparator(29);
 
 QString trimTrailingSpaces(QString s)
@@ -36,12 +36,12 @@ void writeOrThrow(const QString& path, const QByteArray& bytes)
 
 std::optional<QString> tcpPassword(const QString& profileFile)
 {
-    const QString stored = ReadSetting(QStringLiteral("Asetukset"), QStringLiteral("VersioId"), profileFile);
-    QString password;
-    if (!stored.isEmpty() && !stored.toUpper().startsWith(kPasswordMarker))
-        password = EncodeStoredText(stored);
-    else if (PasswordPrompt* prompt = passwordPrompt())
-        password = prompt->ask();
+    QString password =
+        storedPassword(ReadSetting(QStringLiteral("Asetukset"), QStringLiteral("VersioId"), profileFile));
+    if (password.isEmpty()) {
+        if (PasswordPrompt* prompt = passwordPrompt())
+            password = prompt->ask();
+    }
     if (password.isEmpty())
         return std::nullopt;
     return password;
