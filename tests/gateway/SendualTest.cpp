@@ -242,6 +242,31 @@ private slots:
         QCOMPARE(run(c), int(SENDUAL_NO_CONNECTION));
     }
 
+    // A listener whose accept queue is full drops new connection attempts, so
+    // the connect itself hangs until the library's connect time-out.
+    void connectTimesOut()
+    {
+        const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        QCOMPARE(::bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+        QCOMPARE(::listen(listener, 0), 0);
+        socklen_t len = sizeof a;
+        ::getsockname(listener, reinterpret_cast<sockaddr*>(&a), &len);
+        const int filler = ::socket(AF_INET, SOCK_STREAM, 0);
+        QCOMPARE(::connect(filler, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+
+        Call c;
+        c.server = QStringLiteral("127.0.0.1:%1").arg(ntohs(a.sin_port));
+        c.flag = 1;
+        qint64 ms = 0;
+        QCOMPARE(run(c, &ms), int(SENDUAL_NO_CONNECTION));
+        QVERIFY2(ms >= 900 && ms < 4000, QByteArray::number(ms));
+        ::close(filler);
+        ::close(listener);
+    }
+
     // With no port in the server text the port argument is used, read as unsigned.
     void portArgument()
     {
