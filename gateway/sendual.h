@@ -27,9 +27,14 @@
  *   flag         0 for the default time-outs (10 s to connect, 10 s for every
  *                response); a positive value sets both, in seconds
  *
- * The function binds as an SMPP 3.4 transmitter, sends one submit_sm per address,
- * waits for every answer, unbinds and returns 0 only when the bind and every
- * submit were answered with status 0. Any other result is a failure:
+ * The function binds as an SMPP 3.4 transmitter, sends one submit_sm per address
+ * (up to ten unanswered at a time; an answer "throttled" or "queue full" is
+ * retried after a second, three times at most), answers the server's
+ * enquire_link while it waits, unbinds and returns 0 only when the bind and every
+ * submit were answered with status 0. The message goes as GSM 03.38 (data coding
+ * 0) or, when it holds a character GSM lacks, as Latin-1 (data coding 3); the
+ * sender line is the source address, refused when longer than SMPP's 20
+ * characters. It writes no file. Any result other than 0 is a failure:
  */
 #ifndef SENDUAL_H
 #define SENDUAL_H
