@@ -163,8 +163,11 @@ void SendLog::addText(const QByteArray& bytes)
     beginResetModel();
     m_lines.clear();
     m_keys.clear();
-    m_lines.reserve(qsizetype(entries.size()));
-    m_keys.reserve(qsizetype(entries.size()));
+    // Room for the lines of the coming sends, so that adding one line to a long
+    // log does not have to move the whole list to a larger block.
+    const qsizetype room = qsizetype(entries.size()) + qsizetype(entries.size()) / 4 + 64;
+    m_lines.reserve(room);
+    m_keys.reserve(room);
     for (Entry& e : entries) {
         m_keys.append(std::move(e.key));
         m_lines.append(std::move(e.line));
