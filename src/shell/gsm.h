@@ -23,6 +23,7 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QScrollBar;
+class RecipientGrid;
 class nmerkki;
 class tietoa;
 class vakiov;
@@ -103,6 +104,8 @@ public:
     QPushButton* Command3D1() const { return m_Command3D1; }
     QFrame* Panel3D2() const { return m_Panel3D2; }
     QScrollBar* VScroll1() const { return m_VScroll1; }
+    // The recipient grid in Panel3D2 (text1, VScroll1) and its directory file.
+    RecipientGrid* recipientGrid() const { return m_grid; }
     QGroupBox* pane() const { return m_pane; }
     QListWidget* List1() const { return m_List1; }
     QPushButton* nappi() const { return m_nappi; }
@@ -180,6 +183,7 @@ private:
     QPushButton* m_Command3D1 = nullptr;
     QFrame* m_Panel3D2 = nullptr;
     QScrollBar* m_VScroll1 = nullptr;
+    RecipientGrid* m_grid = nullptr;
     QLabel* m_Label5 = nullptr;
     QFrame* m_Panel3D3 = nullptr;
     QLineEdit* m_lähettäjä = nullptr;
