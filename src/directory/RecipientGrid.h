@@ -68,7 +68,9 @@ public:
 
     // Writes the grid into the file and rewrites it in `mode` (see
     // RecipientDirectory::RewriteDirectory), then shows the page again at the same
-    // scroll value, because the rewrite moves records under it. Returns the marked count.
+    // scroll value, because the rewrite moves records under it (after a failure,
+    // reported and leaving the file as it was, the page stays). Returns the
+    // marked count. The send flushes the grid through this.
     int RewriteDirectory(qint16 mode);
 
 public slots:
