@@ -2,6 +2,10 @@
 
 #include "compose/MessageLength.h"
 #include "directory/RecipientGrid.h"
+#include "compose/nmerkki.h"
+#include "compose/vakiov.h"
+#include "log/Loki.h"
+#include "log/SendLog.h"
 #include "platform/Clock.h"
 #include "platform/DesktopServices.h"
 #include "platform/HelpViewer.h"
@@ -469,16 +473,24 @@ void gsm::loadFirstDirectoryPage()
     m_grid->loadFirstPage();
 }
 
-void gsm::loadNicknameDialog() {}
+void gsm::loadNicknameDialog()
+{
+    m_nmerkki = new nmerkki(appPaths().indexFile, this);
+    const QString message = m_nmerkki->startMessage(messageText());
+    if (message != messageText())
+        setMessageText(message);
+}
 
-void gsm::loadSendLog() {}
+void gsm::loadSendLog() { loadSendLogFile(sendLog(), sendLogPath()); }
 
 void gsm::clearMarksAndSaveDirectory() { m_grid->closeDown(); }
 
-void gsm::saveSendLog() {}
+void gsm::saveSendLog() { saveSendLogFile(sendLog(), sendLogPath()); }
 
 void gsm::unloadDialogs()
 {
+    delete m_loki;
+    m_loki = nullptr;
     delete m_asetukset;
     m_asetukset = nullptr;
     delete m_TCPIP;
@@ -509,11 +521,32 @@ void gsm::showSettingsDialogForProfile(Profile profile)
     m_asetukset->activateWindow();
 }
 
-void gsm::log_Click() {}
+void gsm::log_Click()
+{
+    if (!m_loki)
+        m_loki = new Loki(sendLog(), this);
+    m_loki->show();
+    m_loki->raise();
+    m_loki->activateWindow();
+}
 
-void gsm::nimmari_Click() {}
+void gsm::nimmari_Click()
+{
+    if (!m_nmerkki)
+        m_nmerkki = new nmerkki(appPaths().indexFile, this);
+    const QString message = m_nmerkki->run(messageText());
+    if (message != messageText())
+        setMessageText(message);
+}
 
-void gsm::vakioviestit_Click() {}
+void gsm::vakioviestit_Click()
+{
+    if (!m_vakiov)
+        m_vakiov = new vakiov(appPaths().dataFolder, this);
+    const QString message = m_vakiov->run(messageText());
+    if (message != messageText())
+        setMessageText(message);
+}
 
 void gsm::poista_Click() { m_grid->poista_Click(); }
 

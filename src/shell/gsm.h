@@ -8,6 +8,7 @@
 #include <memory>
 
 class Comm1;
+class Loki;
 class SalaPasswordPrompt;
 class TCPIP;
 class asetukset;
@@ -23,7 +24,9 @@ class QProgressBar;
 class QPushButton;
 class QScrollBar;
 class RecipientGrid;
+class nmerkki;
 class tietoa;
+class vakiov;
 
 // The main window: the message box, the recipient grid's frame, the sender
 // number, the send / quit / help buttons, the hidden progress panel and the
@@ -217,4 +220,7 @@ private:
     QAction* m_tieto = nullptr;
 
     tietoa* m_tietoa = nullptr;
+    Loki* m_loki = nullptr;
+    nmerkki* m_nmerkki = nullptr;
+    vakiov* m_vakiov = nullptr;
 };
