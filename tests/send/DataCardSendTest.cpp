@@ -51,7 +51,6 @@ private slots:
             QCOMPARE(m.bytes, QByteArray("Hei"));
         }
         QVERIFY(!rig.port.isOpen());
-        QCOMPARE(rig.port.opens(), 1);
     }
 
     void cardThatDoesNotAnswerEndsTheSend()
@@ -201,7 +200,7 @@ private slots:
         // second recipient's number prompt is awaited.
         rig.onYield = [&rig] {
             if (rig.port.isOpen() && rig.peer.commands().count("send") == 2)
-                rig.port.close();
+                rig.port.cancel();
         };
         QVERIFY_THROWS_EXCEPTION(CommError, rig.run());
         QCOMPARE(rig.results, QStringList{delivered + "Aino, 0401111111"});

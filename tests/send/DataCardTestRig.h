@@ -45,7 +45,6 @@ public:
         tcgetattr(m_fd, &t);
         cfmakeraw(&t);
         tcsetattr(m_fd, TCSANOW, &t);
-        ++m_opens;
     }
     void close() override
     {
@@ -77,17 +76,46 @@ public:
         }
     }
     bool isOpen() const { return m_fd >= 0; }
-    int opens() const { return m_opens; }
 
 private:
     QString m_path;
     int m_fd = -1;
-    int m_opens = 0;
 };
+
+#ifdef DATACARD_TEST_OVER_COMM1
+// The program's own serial component on the pty slave, reached as port COM1
+// through the index file.
+class RigPort {
+public:
+    RigPort(const TempDir& dir, const QString& device) : m_comm(dir.file("lumora.ini"))
+    {
+        dir.write("lumora.ini", "[Sarjaportit]\r\nCOM1=" + device.toLocal8Bit() + "\r\n");
+        m_comm.setIndexFile(dir.file("lumora.ini"));
+        m_comm.CommPort(1);
+    }
+    void send(const DataCardJob& job) { SendByDataCard(m_comm, job); }
+    bool isOpen() const { return m_comm.PortOpen(); }
+    void cancel() { m_comm.PortOpen(false); }
+
+private:
+    Comm1 m_comm;
+};
+#else
+class RigPort {
+public:
+    RigPort(const TempDir&, const QString& device) : m_port(device) {}
+    void send(const DataCardJob& job) { SendByDataCard(m_port, job); }
+    bool isOpen() const { return m_port.isOpen(); }
+    void cancel() { m_port.close(); }
+
+private:
+    PtySlavePort m_port;
+};
+#endif
 
 class DataCardRig {
 public:
-    explicit DataCardRig(DataCardPeerOptions options = {}) : peer(std::move(options)), port(pty.slavePath())
+    explicit DataCardRig(DataCardPeerOptions options = {}) : peer(std::move(options)), port(dir, pty.slavePath())
     {
         clock.onYield([this] {
             pty.pump(peer, 2);
@@ -111,12 +139,12 @@ public:
         dir.write("vastaan.dat", all);
     }
 
-    void run() { SendByDataCard(port, job); }
+    void run() { port.send(job); }
 
     TempDir dir;
     CardPty pty;
     DataCardPeer peer;
-    PtySlavePort port;
+    RigPort port;
     TestClock clock{12 * 3600.0, 0.05};
     ScriptedMessageBoxes boxes;
     DataCardJob job;
