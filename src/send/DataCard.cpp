@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Cp1252.h"
+#include "compose/MessageLength.h"
 #include "platform/MessageBox.h"
 #include "send/DataCardTexts.h"
 
@@ -14,7 +15,6 @@ namespace {
 
 constexpr char CR = '\r';
 constexpr char CtrlZ = '\x1a';
-constexpr int maxMessageChars = 160;
 
 // Waiting for the card's answers. This is the same wait the dial-up session
 // uses on its receive buffer (empty it if asked, then yield, read the port and
@@ -40,8 +40,8 @@ bool WaitForText(DataCardPort& port, QByteArray& receiveBuffer, const QByteArray
 
 // One entry of the recipient directory as the card needs it.
 struct Recipient {
-    QByteArray number;  // as stored, trailing spaces removed: what the card is sent
-    QString name;       // trailing spaces removed
+    QByteArray number; // as stored, trailing spaces removed: what the card is sent
+    QString name;      // trailing spaces removed
 };
 
 QByteArray withoutTrailingSpaces(QByteArray field)
@@ -59,7 +59,8 @@ public:
     explicit DirectoryReader(const QString& path) : m_file(path)
     {
         if (m_file.exists() && !m_file.open(QIODevice::ReadOnly))
-            throw std::runtime_error("cannot read " + path.toStdString() + ": " + m_file.errorString().toStdString());
+            throw std::runtime_error("cannot read " + path.toStdString() + ": " +
+                                     m_file.errorString().toStdString());
     }
 
     // The next record that is a recipient: marked, its number not beginning with
@@ -76,7 +77,8 @@ public:
             const qint16 mark = qFromLittleEndian<qint16>(record.constData() + 100);
             if (mark == 0 || number.startsWith('\0') || number == QByteArray(20, ' '))
                 continue;
-            return Recipient{withoutTrailingSpaces(number), cp1252::decode(withoutTrailingSpaces(record.mid(20, 50)))};
+            return Recipient{withoutTrailingSpaces(number),
+                             cp1252::decode(withoutTrailingSpaces(record.mid(20, 50)))};
         }
     }
 
@@ -101,7 +103,8 @@ QByteArray ToCardCharacterSet(const QString& text)
 {
     QByteArray out;
     out.reserve(text.size());
-    for (const QChar c : text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
         switch (c.unicode()) {
         case u'Ä': out += char(142); break;
         case u'Ö': out += char(153); break;
@@ -111,7 +114,17 @@ QByteArray ToCardCharacterSet(const QString& text)
         case u'å': out += char(134); break;
         case u'\r': out += ' '; break;
         case u'\n': break;
-        default: out += cp1252::encode(QString(c)); break;
+        default:
+            // A character beyond the basic plane is one character of the
+            // message; like any character without a Windows-1252 code it goes
+            // out as one "?", so the card never gets more bytes than characters.
+            if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+                out += '?';
+                ++i;
+            } else {
+                out += cp1252::encode(QString(c));
+            }
+            break;
         }
     }
     return out;
@@ -144,13 +157,14 @@ void SendByDataCard(DataCardPort& port, const DataCardJob& job)
     }
     port.output("SCA=" + cp1252::encode(centre) + CR);
     // A refusal comes as "ERROR" at once; acceptance as the prompt.
-    if (WaitForText(port, receiveBuffer, "ERROR", 1, true) || !WaitForText(port, receiveBuffer, "SMS>", 5, false)) {
+    if (WaitForText(port, receiveBuffer, "ERROR", 1, true) ||
+        !WaitForText(port, receiveBuffer, "SMS>", 5, false)) {
         showMessage(texts.centreNumberInvalid, MsgIcon::Exclamation);
         port.close();
         return;
     }
 
-    const QByteArray message = ToCardCharacterSet(job.message.left(maxMessageChars)) + CtrlZ;
+    const QByteArray message = ToCardCharacterSet(leftCharacters(job.message, kMessageCapacity)) + CtrlZ;
     {
         DirectoryReader directory(job.directoryFile);
         while (const std::optional<Recipient> r = directory.nextRecipient()) {
@@ -165,8 +179,8 @@ void SendByDataCard(DataCardPort& port, const DataCardJob& job)
                         delivered = false;
                 }
             }
-            const QString line = (delivered ? texts.delivered : texts.failed) + r->name + QStringLiteral(", ") +
-                                 cp1252::decode(r->number);
+            const QString line = (delivered ? texts.delivered : texts.failed) + r->name +
+                                 QStringLiteral(", ") + cp1252::decode(r->number);
             if (job.addResultLine)
                 job.addResultLine(line);
             // Every outcome also goes into the send log, as with the other transports.

@@ -47,12 +47,12 @@ private:
 
 // Everything one data-card send needs besides the port.
 struct DataCardJob {
-    SettingsControlTexts settings;  // `Option3D1` choice and `numero1`..`numero4`
-    QString directoryFile;          // path of "vastaan.dat"
-    QString message;                // text of `viesti`
-    std::function<void(const QString&)> addResultLine;  // `List1` of the progress panel
-    std::function<void(const QString&)> addLogLine;     // the send log (`AppendLogLine`)
-    std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };  // log time stamps
+    SettingsControlTexts settings;                     // `Option3D1` choice and `numero1`..`numero4`
+    QString directoryFile;                             // path of "vastaan.dat"
+    QString message;                                   // text of `viesti`
+    std::function<void(const QString&)> addResultLine; // `List1` of the progress panel
+    std::function<void(const QString&)> addLogLine;    // the send log (`AppendLogLine`)
+    std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); }; // log time stamps
 };
 
 // The log line of a result line: "dd.mm.yy hh:nn", a space, the result line.

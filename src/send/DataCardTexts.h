@@ -9,8 +9,8 @@ struct DataCardTexts {
     QString delivered;
     QString failed;
     // Message boxes.
-    QString cardDidNotAnswer;     // the card gave no "SMS>" after "at*c"
-    QString centreNumberInvalid;  // no service-centre number, or the card refused it
+    QString cardDidNotAnswer;    // the card gave no "SMS>" after "at*c"
+    QString centreNumberInvalid; // no service-centre number, or the card refused it
 };
 
 const DataCardTexts& dataCardTexts();

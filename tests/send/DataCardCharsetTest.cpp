@@ -20,6 +20,8 @@ private slots:
         QTest::newRow("other latin letters") << QString("éüÜ") << QByteArray("\xe9\xfc\xdc");
         QTest::newRow("euro sign") << QString("5€") << QByteArray("5\x80");
         QTest::newRow("no Windows-1252 code") << QString("a\u4e2db") << QByteArray("a?b");
+        QTest::newRow("beyond the basic plane") << QString("a\U0001F600b") << QByteArray("a?b");
+        QTest::newRow("lone surrogate") << QString(QChar(0xD83D)) + "b" << QByteArray("?b");
     }
     void toCardCharacterSet()
     {

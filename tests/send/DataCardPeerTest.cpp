@@ -132,10 +132,10 @@ private slots:
     void commandsOutsideMessageModeAreNotMessages()
     {
         DataCardPeer peer;
-        QVERIFY(peer.receive("send\r").contains("ERROR"));  // not yet in message mode
+        QVERIFY(peer.receive("send\r").contains("ERROR")); // not yet in message mode
         peer.receive("at*c\r");
         QVERIFY(peer.receive("Exit\r").contains("OK"));
-        QVERIFY(peer.receive("send\r").contains("ERROR"));  // left message mode again
+        QVERIFY(peer.receive("send\r").contains("ERROR")); // left message mode again
         QVERIFY(peer.messages().isEmpty());
     }
 

@@ -27,10 +27,13 @@ private slots:
         rig.writeDirectory({
             directoryRecord("0401111111", "Aino Ahola", true),
             directoryRecord("0402222222", "Ville Vaara", false),
-            directoryRecord("", "Tyhjä Numero", true),                     // 20 spaces
-            directoryRecord("", "Nul Numero", true, '\0'),                 // NUL-led
-            directoryRecord(QByteArray("\0" "0405", 5), "Nul Alku", true), // NUL first, digits after
-            directoryRecord("0403333333", "", true),                      // blank name is still sent
+            directoryRecord("", "Tyhjä Numero", true),     // 20 spaces
+            directoryRecord("", "Nul Numero", true, '\0'), // NUL-led
+            directoryRecord(QByteArray("\0"
+                                       "0405",
+                                       5),
+                            "Nul Alku", true),       // NUL first, digits after
+            directoryRecord("0403333333", "", true), // blank name is still sent
             directoryRecord("0404444444", "Eino Ekman", true),
         });
         rig.run();
@@ -135,7 +138,8 @@ private slots:
         if (!errorAfter.isEmpty())
             o.errorAfterMessageFor.insert(errorAfter);
         DataCardRig rig(o);
-        rig.writeDirectory({directoryRecord("0401111111", "Aino", true), directoryRecord("0402222222", "Eino", true)});
+        rig.writeDirectory(
+            {directoryRecord("0401111111", "Aino", true), directoryRecord("0402222222", "Eino", true)});
         rig.run();
         QCOMPARE(rig.results, lines);
         QCOMPARE(rig.logLines.size(), lines.size());
@@ -156,6 +160,9 @@ private slots:
         QTest::newRow("capitals") << QString("ÅÄÖ") << QByteArray("\x8f\x8e\x99");
         QTest::newRow("200 characters, first 160 sent")
             << (QString(150, 'a') + QString(50, 'b')) << QByteArray(150, 'a') + QByteArray(10, 'b');
+        QTest::newRow("character beyond the basic plane counts as one of the 160")
+            << (QString(100, 'a') + QString::fromUcs4(U"\U0001F600") + QString(61, 'b'))
+            << QByteArray(100, 'a') + '?' + QByteArray(59, 'b');
         QTest::newRow("line break counts as two of the 160")
             << (QString(158, 'x') + "\r\nyz") << QByteArray(158, 'x') + ' ';
     }
@@ -194,7 +201,8 @@ private slots:
     void cancelWhileWaitingEndsTheSendWithAnError()
     {
         DataCardRig rig;
-        rig.writeDirectory({directoryRecord("0401111111", "Aino", true), directoryRecord("0402222222", "Eino", true),
+        rig.writeDirectory({directoryRecord("0401111111", "Aino", true),
+                            directoryRecord("0402222222", "Eino", true),
                             directoryRecord("0403333333", "Into", true)});
         // The cancel button closes the port from inside a wait, here while the
         // second recipient's number prompt is awaited.
@@ -211,7 +219,8 @@ private slots:
     void vanishingDeviceEndsTheSendWithAnError()
     {
         DataCardRig rig;
-        rig.writeDirectory({directoryRecord("0401111111", "Aino", true), directoryRecord("0402222222", "Eino", true)});
+        rig.writeDirectory(
+            {directoryRecord("0401111111", "Aino", true), directoryRecord("0402222222", "Eino", true)});
         rig.onYield = [&rig] {
             if (rig.pty.isOpen() && rig.peer.messages().size() == 1)
                 rig.pty.close();
@@ -225,7 +234,8 @@ private slots:
     {
         QCOMPARE(dataCardLogLine(QDateTime(QDate(2031, 1, 2), QTime(3, 4, 59)), "X, 1"),
                  QString("02.01.31 03:04 X, 1"));
-        QCOMPARE(dataCardLogLine(QDateTime(QDate(1999, 12, 31), QTime(23, 59)), "Y"), QString("31.12.99 23:59 Y"));
+        QCOMPARE(dataCardLogLine(QDateTime(QDate(1999, 12, 31), QTime(23, 59)), "Y"),
+                 QString("31.12.99 23:59 Y"));
     }
 };
 

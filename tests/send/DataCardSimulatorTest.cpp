@@ -33,13 +33,14 @@ private slots:
     {
         TempDir dir;
         QProcess card;
-        const QString device = startCard(card, {"--log", dir.file("card.jsonl"), "--no-prompt-for", "0402222222"});
+        const QString device =
+            startCard(card, {"--log", dir.file("card.jsonl"), "--no-prompt-for", "0402222222"});
         QVERIFY(device.startsWith("/dev/"));
 
         // The failing recipient comes first: after a failed last one the send
         // waits its full 10 seconds for the card's prompt before "Exit".
-        dir.write("vastaan.dat", directoryRecord("0402222222", "Eino", true) +
-                                     directoryRecord("0401111111", "Aino", true));
+        dir.write("vastaan.dat",
+                  directoryRecord("0402222222", "Eino", true) + directoryRecord("0401111111", "Aino", true));
         ScriptedMessageBoxes boxes;
         QStringList results;
         DataCardJob job;

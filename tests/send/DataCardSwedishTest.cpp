@@ -12,7 +12,8 @@ private slots:
         DataCardPeerOptions o;
         o.errorAfterMessageFor.insert("0402222222");
         DataCardRig rig(o);
-        rig.writeDirectory({directoryRecord("0401111111", "Anna", true), directoryRecord("0402222222", "Sven", true)});
+        rig.writeDirectory(
+            {directoryRecord("0401111111", "Anna", true), directoryRecord("0402222222", "Sven", true)});
         rig.run();
         const QStringList lines{"Meddelandet har sänts OK, Anna, 0401111111",
                                 "Sändingen misslyckades: numret kunde inte nås, Sven, 0402222222"};

@@ -13,7 +13,8 @@
 inline QByteArray directoryRecord(const QByteArray& number, const QByteArray& name, bool marked,
                                   char pad = ' ')
 {
-    QByteArray r = number.leftJustified(20, pad, true) + name.leftJustified(50, pad, true) + QByteArray(30, pad);
+    QByteArray r =
+        number.leftJustified(20, pad, true) + name.leftJustified(50, pad, true) + QByteArray(30, pad);
     char mark[2];
     qToLittleEndian<qint16>(marked ? -1 : 0, mark);
     return r + QByteArray(mark, 2);
@@ -39,7 +40,8 @@ private:
 
 class DataCardRig {
 public:
-    explicit DataCardRig(DataCardPeerOptions options = {}) : peer(std::move(options)), port(dir, pty.slavePath())
+    explicit DataCardRig(DataCardPeerOptions options = {})
+        : peer(std::move(options)), port(dir, pty.slavePath())
     {
         clock.onYield([this] {
             pty.pump(peer, 2);

@@ -27,7 +27,10 @@ const QByteArray errorAnswer = "\r\nERROR" + smsPrompt;
 // signs to 0x9F, then six more letters from 0xA0 to 0xA5.
 const char16_t cp437High[] = u"ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜ¢£¥₧ƒáíóúñÑ";
 
-bool isCp437Letter(unsigned char b) { return (b >= 0x80 && b <= 0x9A) || (b >= 0xA0 && b <= 0xA5); }
+bool isCp437Letter(unsigned char b)
+{
+    return (b >= 0x80 && b <= 0x9A) || (b >= 0xA0 && b <= 0xA5);
+}
 
 bool isPhoneNumber(const QByteArray& s)
 {
@@ -199,7 +202,8 @@ CardPty::CardPty()
     m_slavePath = QString::fromLocal8Bit(ptsname(m_master));
     m_slaveKeep = ::open(m_slavePath.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
     if (m_slaveKeep < 0)
-        throw std::runtime_error(std::string("cannot open the pseudo-terminal's slave: ") + std::strerror(errno));
+        throw std::runtime_error(std::string("cannot open the pseudo-terminal's slave: ") +
+                                 std::strerror(errno));
     // Raw from the start: no echo of the card's answers back to the card and no
     // translation of CR, whatever the program sets when it opens the port.
     termios t{};
@@ -209,7 +213,10 @@ CardPty::CardPty()
     fcntl(m_master, F_SETFL, fcntl(m_master, F_GETFL) | O_NONBLOCK);
 }
 
-CardPty::~CardPty() { close(); }
+CardPty::~CardPty()
+{
+    close();
+}
 
 void CardPty::close()
 {
@@ -237,7 +244,7 @@ bool CardPty::pump(DataCardPeer& peer, int timeoutMs)
         }
         if (n < 0 && errno == EINTR)
             continue;
-        break;  // EAGAIN: all read; EIO: no slave open at the moment
+        break; // EAGAIN: all read; EIO: no slave open at the moment
     }
     const QByteArray answer = peer.receive(in);
     qsizetype done = 0;

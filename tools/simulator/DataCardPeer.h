@@ -19,22 +19,22 @@
 // and the letters of IBM code page 437, no carriage return or line feed, at most
 // 160 bytes; anything else is answered with "ERROR" and recorded as refused.
 struct DataCardPeerOptions {
-    QSet<QByteArray> refuseCentre;          // "SCA=" numbers answered with "ERROR"
-    QSet<QByteArray> noPromptFor;           // recipient numbers that get no message prompt
-    QSet<QByteArray> errorAfterMessageFor;  // recipient numbers whose message gets "ERROR"
-    bool errorAfterEveryMessage = false;    // every message gets "ERROR"
-    bool silent = false;                    // never answers anything
+    QSet<QByteArray> refuseCentre;         // "SCA=" numbers answered with "ERROR"
+    QSet<QByteArray> noPromptFor;          // recipient numbers that get no message prompt
+    QSet<QByteArray> errorAfterMessageFor; // recipient numbers whose message gets "ERROR"
+    bool errorAfterEveryMessage = false;   // every message gets "ERROR"
+    bool silent = false;                   // never answers anything
 };
 
 // One message the card was given, delivered or refused.
 struct CardMessage {
-    QByteArray centre;  // the service centre set with "SCA=" (empty if none was set)
-    QByteArray to;      // recipient number as received
-    QByteArray bytes;   // message bytes, without the Ctrl-Z
+    QByteArray centre; // the service centre set with "SCA=" (empty if none was set)
+    QByteArray to;     // recipient number as received
+    QByteArray bytes;  // message bytes, without the Ctrl-Z
     bool delivered = false;
-    QString problem;    // why it was refused
-    QString text() const;      // the bytes read as code page 437
-    QByteArray json() const;   // one line of JSON, no line end
+    QString problem;         // why it was refused
+    QString text() const;    // the bytes read as code page 437
+    QByteArray json() const; // one line of JSON, no line end
 };
 
 class DataCardPeer {
@@ -45,7 +45,7 @@ public:
     QByteArray receive(const QByteArray& bytes);
 
     const QByteArray& received() const { return m_received; }
-    const QList<QByteArray>& commands() const { return m_commands; }  // every line received, without CR
+    const QList<QByteArray>& commands() const { return m_commands; } // every line received, without CR
     const QList<CardMessage>& messages() const { return m_messages; }
     QList<CardMessage> delivered() const;
 
@@ -77,7 +77,7 @@ private:
 // hang-up, and uses it to learn when an answer has reached the slave side.
 class CardPty {
 public:
-    CardPty();  // throws std::runtime_error when no pseudo-terminal can be made
+    CardPty(); // throws std::runtime_error when no pseudo-terminal can be made
     ~CardPty();
     CardPty(const CardPty&) = delete;
     CardPty& operator=(const CardPty&) = delete;
