@@ -3,11 +3,11 @@
 #include "platform/Clock.h"
 #include "platform/Cp1252.h"
 #include "compose/MessageLength.h"
+#include "directory/RecipientRecord.h"
 #include "platform/MessageBox.h"
 #include "send/DataCardTexts.h"
 
 #include <QFile>
-#include <QtEndian>
 #include <optional>
 #include <stdexcept>
 
@@ -40,20 +40,12 @@ bool WaitForText(DataCardPort& port, QByteArray& receiveBuffer, const QByteArray
 
 // One entry of the recipient directory as the card needs it.
 struct Recipient {
-    QByteArray number; // as stored, trailing spaces removed: what the card is sent
-    QString name;      // trailing spaces removed
+    QString number;  // trailing spaces removed
+    QString name;    // trailing spaces removed
 };
 
-QByteArray withoutTrailingSpaces(QByteArray field)
-{
-    while (field.endsWith(' '))
-        field.chop(1);
-    return field;
-}
-
-// Reads the directory file record by record (102 bytes: number 20, name 50,
-// three groups of 10, a signed 16-bit little-endian mark). A missing file is an
-// empty directory; a short last record is not a record.
+// Reads the directory file record by record from the start. A missing file is
+// an empty directory.
 class DirectoryReader {
 public:
     explicit DirectoryReader(const QString& path) : m_file(path)
@@ -70,20 +62,18 @@ public:
         if (!m_file.isOpen())
             return std::nullopt;
         for (;;) {
-            const QByteArray record = m_file.read(recordSize);
-            if (record.size() < recordSize)
+            const QByteArray bytes = m_file.read(RecipientRecord::Size);
+            if (bytes.isEmpty())
                 return std::nullopt;
-            const QByteArray number = record.left(20);
-            const qint16 mark = qFromLittleEndian<qint16>(record.constData() + 100);
-            if (mark == 0 || number.startsWith('\0') || number == QByteArray(20, ' '))
+            const RecipientRecord r = RecipientRecord::fromBytes(bytes);
+            if (!r.isMarked() || r.number.startsWith(QChar(0)) ||
+                r.number == QString(RecipientRecord::NumberWidth, QLatin1Char(' ')))
                 continue;
-            return Recipient{withoutTrailingSpaces(number),
-                             cp1252::decode(withoutTrailingSpaces(record.mid(20, 50)))};
+            return Recipient{TrimTrailingSpaces(r.number), TrimTrailingSpaces(r.name)};
         }
     }
 
 private:
-    static constexpr qint64 recordSize = 102;
     QFile m_file;
 };
 
@@ -171,7 +161,7 @@ void SendByDataCard(DataCardPort& port, const DataCardJob& job)
             bool delivered = false;
             port.output(QByteArray("send") + CR);
             if (WaitForText(port, receiveBuffer, "TO (TEL.NO):", 2, true)) {
-                port.output(r->number + CR);
+                port.output(cp1252::encode(r->number) + CR);
                 if (WaitForText(port, receiveBuffer, "QUIT):", 2, true)) {
                     port.output(message);
                     delivered = !WaitForText(port, receiveBuffer, "ERROR", 1, true);
@@ -180,7 +170,7 @@ void SendByDataCard(DataCardPort& port, const DataCardJob& job)
                 }
             }
             const QString line = (delivered ? texts.delivered : texts.failed) + r->name +
-                                 QStringLiteral(", ") + cp1252::decode(r->number);
+                                 QStringLiteral(", ") + r->number;
             if (job.addResultLine)
                 job.addResultLine(line);
             // Every outcome also goes into the send log, as with the other transports.
