@@ -30,7 +30,7 @@ private slots:
         QTest::newRow("prefix 358") << "0401234567" << "358401234567" << "Hi" << QByteArray("4869");
         QTest::newRow("all converted") << "1" << "2" << QString::fromUtf8("ÄäÖöÅå_$") << QByteArray("5B7B5C7C0E0F1102");
         QTest::newRow("160 characters") << "0401234567" << "0501234567" << QString(160, QLatin1Char('x'))
-                                        << QByteArray(160 * 2, '\0').replace(QByteArray(1, '\0'), "78");
+                                        << QByteArray("78").repeated(160);
         QTest::newRow("euro sign keeps its ANSI code") << "1" << "2" << QString::fromUtf8("€") << QByteArray("80");
     }
     void frames()
