@@ -6,7 +6,11 @@
 #include <QDateTime>
 #include <QTimer>
 
-ModemPeer::ModemPeer(Options options) : m_options(std::move(options)) {}
+ModemPeer::ModemPeer(Options options)
+    : m_options(std::move(options)),
+      m_schedule([this](int ms, std::function<void()> f) { QTimer::singleShot(ms, this, std::move(f)); })
+{
+}
 
 void ModemPeer::received(const QByteArray& bytes)
 {
@@ -60,7 +64,7 @@ void ModemPeer::commandLine(const QByteArray& line)
     case Dial::Connect:
         break;
     }
-    QTimer::singleShot(m_options.connectDelayMs, this, [this, call] {
+    m_schedule(m_options.connectDelayMs, [this, call] {
         if (call != m_call || m_state != State::Dialling)
             return;
         if (m_options.dial == Dial::NoCarrier) {
@@ -82,8 +86,13 @@ void ModemPeer::connected()
     m_line.clear();
     m_packetAddress.clear();
     if (m_options.dms) {
+        // The packet network takes a moment before it asks for the address.
         m_state = State::NetworkPrompt;
-        reply("MERIVOX");
+        const int call = m_call;
+        m_schedule(m_options.promptDelayMs, [this, call] {
+            if (call == m_call && m_state == State::NetworkPrompt)
+                reply("MERIVOX");
+        });
     } else {
         m_state = State::Online;
     }
@@ -169,7 +178,7 @@ void ModemPeer::frame(const QByteArray& body)
         return;
     }
     const int call = m_call;
-    QTimer::singleShot(m_options.answerDelayMs, this, [this, call, answer] {
+    m_schedule(m_options.answerDelayMs, [this, call, answer] {
         if (call == m_call)
             write(answer);
     });

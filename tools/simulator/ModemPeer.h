@@ -26,6 +26,7 @@ public:
         int connectDelayMs = 300;
         QString connectText = QStringLiteral("CONNECT 9600");
         bool dms = false;
+        int promptDelayMs = 1200; // from CONNECT to the packet network's prompt
         Answer answer = Answer::Normal;
         int answerDelayMs = 0;
         QSet<QByteArray> refused;
@@ -34,6 +35,11 @@ public:
     explicit ModemPeer(Options options);
 
     void received(const QByteArray& bytes) override;
+
+    // Runs `f` after `ms` milliseconds; a QTimer unless replaced (tests put the
+    // modem's delays on their own clock).
+    using Scheduler = std::function<void(int ms, std::function<void()> f)>;
+    void setScheduler(Scheduler s) { m_schedule = std::move(s); }
 
     // Called with one record per accepted message: trn, recipient, sender, text,
     // amsg, packet network address (DMS) and the time received (ms since epoch).
@@ -63,4 +69,5 @@ private:
     int m_hangUps = 0;
     int m_call = 0; // numbers each call so a stale timer of an old call does nothing
     std::function<void(const QJsonObject&)> m_onAccepted;
+    Scheduler m_schedule;
 };

@@ -32,13 +32,15 @@ int main(int argc, char** argv)
     const QCommandLineOption connectText(QStringLiteral("connect-text"), "The modem's connect message.", "text",
                                          "CONNECT 9600");
     const QCommandLineOption dms(QStringLiteral("dms"), "Packet network first: prompt MERIVOX, confirm the address with Com.");
+    const QCommandLineOption promptDelay(QStringLiteral("prompt-delay"), "Milliseconds from CONNECT to MERIVOX.", "ms",
+                                         "1200");
     const QCommandLineOption refuse(QStringLiteral("refuse"), "Refuse messages to this number (repeatable).", "number");
     const QCommandLineOption answer(QStringLiteral("answer"), "Answer to frames: normal, none, garbled.", "mode", "normal");
     const QCommandLineOption answerDelay(QStringLiteral("answer-delay"), "Milliseconds before the answer.", "ms", "0");
     const QCommandLineOption log(QStringLiteral("log"), "Append one JSON line per accepted message to this file.", "file");
     const QCommandLineOption link(QStringLiteral("link"), "Also make this symbolic link to the device.", "path");
     const QCommandLineOption trace(QStringLiteral("trace"), "Show the traffic on standard error.");
-    p.addOptions({dial, delay, connectText, dms, refuse, answer, answerDelay, log, link, trace});
+    p.addOptions({dial, delay, connectText, dms, promptDelay, refuse, answer, answerDelay, log, link, trace});
     p.process(app);
 
     ModemPeer::Options o;
@@ -69,6 +71,7 @@ int main(int argc, char** argv)
     o.connectDelayMs = p.value(delay).toInt();
     o.connectText = p.value(connectText);
     o.dms = p.isSet(dms);
+    o.promptDelayMs = p.value(promptDelay).toInt();
     o.answerDelayMs = p.value(answerDelay).toInt();
     for (const QString& n : p.values(refuse))
         o.refused.insert(n.toLatin1());
