@@ -261,6 +261,7 @@ private slots:
         QTest::newRow("time-out letters") << "abc" << "10" << normal << QString() << 0.0;
         QTest::newRow("time-out empty") << "" << "10" << normal << QString() << 0.0;
         QTest::newRow("time-out too large") << "99999" << "10" << normal << QString() << 0.0;
+        QTest::newRow("time-out zero still dials") << "0" << "10" << normal << kAccepted << 0.1;
         QTest::newRow("odota letters, answer there") << "30" << "x" << normal << kAccepted << 0.1;
         QTest::newRow("odota letters, no answer") << "30" << "x" << none << kNoAck << 0.1;
         QTest::newRow("odota fraction") << "30" << "1.5s" << none << kNoAck << 1.6;

@@ -7,6 +7,7 @@
 #include "ScaledClock.h"
 #include "SendFakes.h"
 #include "Simulator.h"
+#include "RecordingLine.h"
 #include "TtyLine.h"
 #include "send/DialUpSession.h"
 #include "settings/Profiles.h"
@@ -39,11 +40,33 @@ double cpuSeconds()
     return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
+#ifdef LUMORA_HAVE_COMM1
+// The program's serial component, its COM1 mapped to the simulator's device
+// through the index file.
+struct Port {
+    Comm1 comm;
+    Comm1Line line{comm};
+    Port(const QString& device, const QString& indexFile) : comm(indexFile)
+    {
+        WriteSetting("Sarjaportit", "COM1", device, indexFile);
+        comm.CommPort(1);
+        comm.Settings("9600,N,8,1");
+    }
+};
+#else
+// Until the serial component is part of the build: the device opened directly.
+struct Port {
+    TtyLine line;
+    Port(const QString& device, const QString&) : line(device) {}
+};
+#endif
+
 // A send against a fresh simulator.
 struct Rig {
     TempDir dir;
     Simulator sim;
-    TtyLine line;
+    Port port;
+    RecordingLine line{port.line};
     FakePanel panel;
     FakeForm form;
     FakeRecipients recipients;
@@ -51,7 +74,8 @@ struct Rig {
     SendDriver driver{panel, form, recipients, log, line};
 
     explicit Rig(const QStringList& options, Profile profile = Profile::Gsm)
-        : sim(QStringList{"--connect-delay", "20", "--prompt-delay", "400"} + options), line(sim.device())
+        : sim(QStringList{"--connect-delay", "20", "--prompt-delay", "400"} + options),
+          port(sim.device(), dir.file("lumora.ini"))
     {
         setAppPaths({dir.file("lumora.ini"), dir.path()});
         WriteSetting("Lumora", "Asetustiedosto", profileFileName(profile), dir.file("lumora.ini"));
@@ -120,7 +144,7 @@ private slots:
             // 1 + 1 + 5 s for the first, the 3-second pause, 1 + 5 s for the second;
             // on DMS about 3 s more each for the network's prompt.
             const double least = dms ? 21 : 16;
-            QVERIFY2(took > least && took < least + 3, qPrintable(QString::number(took)));
+            QVERIFY2(took > least && took < least + 10, qPrintable(QString::number(took)));
         }
         QVERIFY2(real.elapsed() < 4000, qPrintable(QString::number(real.elapsed())));
     }

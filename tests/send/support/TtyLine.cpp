@@ -26,7 +26,6 @@ void TtyLine::open()
     // What the device sent while nobody listened is not part of this session.
     tcflush(fd, TCIOFLUSH);
     m_fd = fd;
-    ++m_opens;
 }
 
 void TtyLine::close()
@@ -48,9 +47,6 @@ void TtyLine::output(const QByteArray& bytes)
         else if (n < 0 && errno != EINTR && errno != EAGAIN)
             throw CommError("write failed");
     }
-    m_written += bytes;
-    if (onOutput)
-        onOutput(bytes);
 }
 
 QByteArray TtyLine::input()
@@ -72,6 +68,5 @@ QByteArray TtyLine::input()
         // EIO or end of file: the device has gone.
         throw CommError("device gone");
     }
-    m_read += got;
     return got;
 }
