@@ -74,7 +74,7 @@ struct Rig {
     SendDriver driver{panel, form, recipients, log, line};
 
     explicit Rig(const QStringList& options, Profile profile = Profile::Gsm)
-        : sim(QStringList{"--connect-delay", "20", "--prompt-delay", "400"} + options),
+        : sim(QStringList{"--connect-delay", "20", "--prompt-delay", "600"} + options),
           port(sim.device(), dir.file("lumora.ini"))
     {
         setAppPaths({dir.file("lumora.ini"), dir.path()});
@@ -142,8 +142,8 @@ private slots:
             QCOMPARE(got[1]["recipient"].toString(), QString("0402222222"));
             QCOMPARE(got[1]["trn"].toString(), QString("02"));
             // 1 + 1 + 5 s for the first, the 3-second pause, 1 + 5 s for the second;
-            // on DMS about 3 s more each for the network's prompt.
-            const double least = dms ? 21 : 16;
+            // on DMS about 5 s more each for the network's prompt.
+            const double least = dms ? 24 : 16;
             QVERIFY2(took > least && took < least + 10, qPrintable(QString::number(took)));
         }
         QVERIFY2(real.elapsed() < 4000, qPrintable(QString::number(real.elapsed())));
