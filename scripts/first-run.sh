@@ -4,9 +4,14 @@
 # overwrites a file the user already has.
 #   usage: first-run.sh [data-folder]   (default: $XDG_DATA_HOME/lumora)
 set -euo pipefail
-here="$(cd "$(dirname "$0")/.." && pwd)"
-presets="${LUMORA_PRESETS:-$here/data/presets}"
-[ -d "$presets" ] || presets=/usr/share/lumora/presets
+here="$(cd "$(dirname "$0")" && pwd)"
+# Presets live in the source tree beside scripts/, or in share/lumora/presets of
+# the installation prefix (this script is installed as libexec/lumora/lumora-first-run).
+presets="${LUMORA_PRESETS:-}"
+for p in "$here/../data/presets" "$here/../../share/lumora/presets" /usr/share/lumora/presets; do
+  [ -z "$presets" ] && [ -d "$p" ] && presets="$p"
+done
+[ -n "$presets" ] || { echo "first-run: preset profile files not found" >&2; exit 1; }
 data="${1:-${XDG_DATA_HOME:-$HOME/.local/share}/lumora}"
 conf="${XDG_CONFIG_HOME:-$HOME/.config}/lumora"
 mkdir -p "$data" "$conf"

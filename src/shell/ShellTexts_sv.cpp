@@ -1,0 +1,35 @@
+#include "shell/ShellTexts.h"
+
+const ShellTexts& shellTexts()
+{
+    static const ShellTexts texts{
+        .editionConstant = QStringLiteral("RUOTSI"),
+        .label4Suffix = QStringLiteral(" tecken kvar"),
+        .pane = QStringLiteral("Kontrollering av uppkoplingen"),
+        .versio = QStringLiteral("Version 3.0"),
+        .Label1 = QStringLiteral("Meddelande"),
+        .log = QStringLiteral("&Log"),
+        .Command3D5 = QStringLiteral("&Mottagare"),
+        .Command3D2 = QStringLiteral("&Nummer"),
+        .Command3D1 = QStringLiteral("&Grupper"),
+        .Label5 = QStringLiteral("Avsändar nummer"),
+        .lähetä = QStringLiteral("&Sänd"),
+        .caption = QStringLiteral("Lumora"),
+        .Command3D3 = QStringLiteral("A&vsluta"),
+        .Command3D4 = QStringLiteral("Help"),
+        .Tiedosto = QStringLiteral("&Arkiv"),
+        .asetu = QStringLiteral("&Inställningar"),
+        .dms = QStringLiteral("&DMS-normalvärde"),
+        .gsm = QStringLiteral("&GSM-normalvärde"),
+        .omatasetukset = QStringLiteral("&Egna inställningar"),
+        .nimmari = QStringLiteral("&Signatur"),
+        .poista = QStringLiteral("&Ta bort"),
+        .lope = QStringLiteral("A&vsluta"),
+        .vakioviestit = QStringLiteral("S&tandardmeddelanden"),
+        .miten = QStringLiteral("Help &bruksanvisning"),
+        .tieto = QStringLiteral("&Information"),
+        .apua = QStringLiteral("&Help"),
+        .help = QStringLiteral("&Help"),
+    };
+    return texts;
+}
