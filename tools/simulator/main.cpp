@@ -26,6 +26,7 @@ int main(int argc, char** argv)
     QCommandLineParser p;
     p.setApplicationDescription(QStringLiteral("Hayes modem and UCP service centre on a pseudo-terminal."));
     p.addHelpOption();
+    const QCommandLineOption device(QStringLiteral("device"), "The device on the line: modem.", "kind", "modem");
     const QCommandLineOption dial(QStringLiteral("dial"), "What a dial brings: connect, silent, no-carrier, busy.", "mode",
                                   "connect");
     const QCommandLineOption delay(QStringLiteral("connect-delay"), "Milliseconds from the dial to CONNECT.", "ms", "300");
@@ -40,9 +41,14 @@ int main(int argc, char** argv)
     const QCommandLineOption log(QStringLiteral("log"), "Append one JSON line per accepted message to this file.", "file");
     const QCommandLineOption link(QStringLiteral("link"), "Also make this symbolic link to the device.", "path");
     const QCommandLineOption trace(QStringLiteral("trace"), "Show the traffic on standard error.");
-    p.addOptions({dial, delay, connectText, dms, promptDelay, refuse, answer, answerDelay, log, link, trace});
+    p.addOptions({device, dial, delay, connectText, dms, promptDelay, refuse, answer, answerDelay, log, link, trace});
     p.process(app);
 
+    // One peer class per kind of device; the modem is the only one so far.
+    if (p.value(device) != QLatin1String("modem")) {
+        std::fprintf(stderr, "lumora-sim: unknown --device\n");
+        return 2;
+    }
     ModemPeer::Options o;
     const QString d = p.value(dial);
     if (d == "connect")
