@@ -6,8 +6,9 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 scripts/build.sh
 scripts/first-run.sh
-exe=build/src/shell/lumoraf
-[ "${1:-fi}" = "sv" ] && exe=build/src/shell/lumoras
+build="${LUMORA_BUILD_DIR:-build}"
+exe="$build/src/shell/lumoraf"
+[ "${1:-fi}" = "sv" ] && exe="$build/src/shell/lumoras"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No display found. Lumora is a desktop program; on a machine without a display run it"
   echo "under a virtual one, for example:  xvfb-run -a $exe"

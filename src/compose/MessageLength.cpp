@@ -58,7 +58,8 @@ QString fromCrLf(const QString& text)
 LengthVerdict measureMessage(const QString& crlfText, bool tcpProfile, const QString& sender)
 {
     LengthVerdict v;
-    v.used = countCharacters(crlfText);
+    v.length = countCharacters(crlfText);
+    v.used = v.length;
     if (tcpProfile) {
         const int senderLength = countCharacters(sender);
         v.maximum = std::max(0, kMessageCapacity - senderLength);

@@ -26,7 +26,12 @@ struct LengthVerdict {
     int maximum = kMessageCapacity;
     // Message characters plus, in the TCP profile, the sender number's.
     int used = 0;
-    bool overLength() const { return used > kMessageCapacity; }
+    // The message's own characters.
+    int length = 0;
+    // More than the maximum. For a sender number of up to 160 characters this is
+    // the same as used > 160; a longer one only makes a non-empty message too long,
+    // so an empty box is never warned about.
+    bool overLength() const { return length > maximum; }
 };
 
 LengthVerdict measureMessage(const QString& crlfText, bool tcpProfile, const QString& sender);

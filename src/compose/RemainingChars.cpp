@@ -57,7 +57,8 @@ QString RemainingChars(QWidget& box)
         // cannot hold; the break goes as a whole.
         if (kept.endsWith(QLatin1Char('\r')))
             kept.chop(1);
-        setBoxText(box, kept);
+        if (kept != text)
+            setBoxText(box, kept);
         used = measureMessage(kept, tcp, sender).used;
     }
     return QString::number(std::max(0, kMessageCapacity - used));

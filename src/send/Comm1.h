@@ -54,4 +54,5 @@ private:
     int m_handshaking = 0;
     short m_inputLen = 0;
     std::unique_ptr<SerialDevice> m_device;
+    QByteArray m_received;  // read from the device but not yet handed out (InputLen > 0)
 };

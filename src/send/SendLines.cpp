@@ -69,8 +69,6 @@ bool SenderNumberInvalid(const QString& text)
 }
 
 namespace {
-bool isBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n'); }
-
 // Parses a number at the start of `s` (no blanks inside); returns the number of
 // characters used, 0 when there is no number.
 qsizetype parseNumber(const QString& s, double* value)
@@ -116,18 +114,6 @@ qsizetype parseNumber(const QString& s, double* value)
     return end;
 }
 } // namespace
-
-double leadingNumber(const QString& text)
-{
-    QString compact;
-    for (const QChar c : text)
-        if (!isBlank(c))
-            compact.append(c);
-    double value = 0;
-    if (parseNumber(compact, &value) == 0)
-        return 0;
-    return value;
-}
 
 std::optional<double> wholeText(const QString& text)
 {

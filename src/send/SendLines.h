@@ -1,5 +1,6 @@
 #pragma once
 #include "send/SendOutcome.h"
+#include "settings/SettingsValues.h" // leadingNumber: how settings texts are read as numbers
 
 #include <QDateTime>
 #include <QString>
@@ -22,11 +23,6 @@ QString ReplaceAll(const QString& text, const QString& search, const QString& re
 
 // True when the sender number is empty or holds anything but the digits 0 to 9.
 bool SenderNumberInvalid(const QString& text);
-
-// The numeric value of the leading number of a text, the way settings texts are
-// read as numbers: blanks are ignored, a sign, digits, a decimal point and an
-// exponent are taken as far as they form a number; no number at all gives 0.
-double leadingNumber(const QString& text);
 
 // A settings text that must be a number as a whole (blanks around it allowed),
 // or nothing when it is not one.

@@ -7,7 +7,11 @@
 #include "platform/MessageBox.h"
 #include "platform/SingleInstance.h"
 #include "platform/WindowsDirectory.h"
+#include "send/Comm1.h"
+#include "settings/SalaPasswordPrompt.h"
 #include "settings/SettingsStore.h"
+#include "settings/TCPIP.h"
+#include "settings/asetukset.h"
 #include "shell/ShellTexts.h"
 #include "shell/Startup.h"
 #include "shell/Twips.h"
@@ -80,6 +84,13 @@ template <typename F> void skipOnError(F step)
     }
 }
 
+// The window was laid out for an 8-point system font (11 pixels high).
+QFont designFont(QFont font)
+{
+    font.setPixelSize(11);
+    return font;
+}
+
 // Right edges of the right-aligned auto-size labels, in twips.
 constexpr int kVersioRight = 7490;
 constexpr int kLabel4Right = 7510;
@@ -89,6 +100,7 @@ gsm::gsm(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("gsm"));
     setWindowTitle(QStringLiteral("Lumora"));
+    setFont(designFont(font()));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     buildControls();
@@ -100,6 +112,8 @@ gsm::gsm(QWidget* parent) : QMainWindow(parent)
 
 gsm::~gsm()
 {
+    if (m_loaded)
+        singleInstance().setActivationHandler({});
     if (messageLengthContext() == this)
         setMessageLengthContext(nullptr);
 }
@@ -341,11 +355,12 @@ void gsm::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-void gsm::changeEvent(QEvent* event)
+bool gsm::event(QEvent* event)
 {
-    QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_loaded)
+    const bool handled = QMainWindow::event(event);
+    if (event->type() == QEvent::WindowActivate && m_loaded)
         Form_Activate();
+    return handled;
 }
 
 void gsm::raiseMainWindow()
@@ -424,9 +439,24 @@ void gsm::lope_Click() { close(); }
 
 // Seams. The subsystems named in their comments fill these in.
 
-void gsm::createSerialPort() {}
+void gsm::createSerialPort() { m_Comm1 = std::make_shared<Comm1>(); }
 
-void gsm::loadSettingsDialogs() {}
+void gsm::loadSettingsDialogs()
+{
+    // Loading the settings dialog reads the active profile and configures Comm1.
+    m_asetukset = new asetukset(*m_Comm1, this);
+    connect(m_asetukset, &asetukset::helpRequested, this, &gsm::help_click);
+    m_TCPIP = new TCPIP(this);
+    m_sala = std::make_unique<SalaPasswordPrompt>(this);
+    setPasswordPrompt(m_sala.get());
+}
+
+SettingsControlTexts gsm::settingsControlTexts() const
+{
+    return m_asetukset ? m_asetukset->controlTexts() : SettingsControlTexts{};
+}
+
+TcpipControlTexts gsm::tcpipControlTexts() const { return m_TCPIP ? m_TCPIP->controlTexts() : TcpipControlTexts{}; }
 
 void gsm::resetDirectoryPage() {}
 
@@ -440,9 +470,37 @@ void gsm::clearMarksAndSaveDirectory() {}
 
 void gsm::saveSendLog() {}
 
-void gsm::unloadDialogs() {}
+void gsm::unloadDialogs()
+{
+    delete m_asetukset;
+    m_asetukset = nullptr;
+    delete m_TCPIP;
+    m_TCPIP = nullptr;
+    m_sala.reset();
+}
 
-void gsm::showSettingsDialogForProfile(Profile) {}
+void gsm::showSettingsDialogForProfile(Profile profile)
+{
+    if (profile == Profile::Tcp) {
+        // The serial settings stay as they are; the password box is never
+        // shown filled.
+        if (!m_TCPIP)
+            m_TCPIP = new TCPIP(this);
+        m_TCPIP->clearPassword();
+        m_TCPIP->show();
+        m_TCPIP->raise();
+        m_TCPIP->activateWindow();
+        return;
+    }
+    // Unload and load again: the new profile's values, enabled controls and
+    // panels, and the serial port configured from them.
+    delete m_asetukset;
+    m_asetukset = new asetukset(*m_Comm1, this);
+    connect(m_asetukset, &asetukset::helpRequested, this, &gsm::help_click);
+    m_asetukset->show();
+    m_asetukset->raise();
+    m_asetukset->activateWindow();
+}
 
 void gsm::log_Click() {}
 

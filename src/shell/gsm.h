@@ -1,12 +1,16 @@
 #pragma once
 #include "compose/RemainingChars.h"
 #include "settings/Profiles.h"
+#include "settings/SettingsControlTexts.h"
 
 #include <QMainWindow>
 
 #include <memory>
 
 class Comm1;
+class SalaPasswordPrompt;
+class TCPIP;
+class asetukset;
 class QAction;
 class QFrame;
 class QGroupBox;
@@ -79,6 +83,12 @@ public:
     // The serial port; exists once createSerialPort() has made it.
     Comm1& comm1() const;
     bool hasComm1() const { return bool(m_Comm1); }
+    // The loaded settings dialogs (null before start-up loads them and after
+    // closing) and what the transports read from them.
+    asetukset* settingsDialog() const { return m_asetukset; }
+    TCPIP* tcpipDialog() const { return m_TCPIP; }
+    SettingsControlTexts settingsControlTexts() const;
+    TcpipControlTexts tcpipControlTexts() const;
 
     // Controls other subsystems drive.
     QFrame* paneeli() const { return m_paneeli; }
@@ -104,7 +114,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void buildControls();
@@ -152,6 +162,9 @@ private:
     bool m_unloaded = false;
     QString m_helpFile;
     std::shared_ptr<Comm1> m_Comm1;
+    asetukset* m_asetukset = nullptr;
+    TCPIP* m_TCPIP = nullptr;
+    std::unique_ptr<SalaPasswordPrompt> m_sala;
 
     QFrame* m_paneeli = nullptr;
     QLabel* m_Label1 = nullptr;

@@ -45,6 +45,9 @@ tietoa::tietoa(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWind
 {
     setObjectName(QStringLiteral("tietoa"));
     setModal(false);
+    QFont f = font();
+    f.setPixelSize(11);
+    setFont(f);
     setFixedSize(twipsToPixels(kDesignWidth), twipsToPixels(kDesignHeight));
 
     m_Panel3D2 = new QFrame(this);

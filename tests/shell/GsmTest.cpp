@@ -1,0 +1,651 @@
+#include "platform/Cp1252.h"
+#include "platform/HelpViewer.h"
+#include "platform/SingleInstance.h"
+#include "platform/WindowsDirectory.h"
+#include "shell/gsm.h"
+#include "shell/tietoa.h"
+#include "support/ScriptedMessageBoxes.h"
+#include "support/TempDir.h"
+#include "support/TestClock.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+#ifdef LUMORA_TEST_SWEDISH
+constexpr bool kSwedish = true;
+#else
+constexpr bool kSwedish = false;
+#endif
+
+QString pick(const char* fi, const char* sv) { return QString::fromUtf8(kSwedish ? sv : fi); }
+QString counter(int n) { return QString::number(n) + pick(" merkkiä jäljellä", " tecken kvar"); }
+QString warning(int max)
+{
+    return kSwedish ? QString::fromUtf8("Meddelandelängd: 1 - max.  %1 tecken").arg(max)
+                    : QString::fromUtf8("Viesti saa olla korkeintaan %1 merkkiä pitkä!").arg(max);
+}
+
+struct FakeHelpViewer : HelpViewer {
+    FakeHelpViewer() { setHelpViewer(this); }
+    ~FakeHelpViewer() override { setHelpViewer(nullptr); }
+    bool showHelpFile(const QString& path) override { files << path; return true; }
+    bool showHelpGuide() override { ++guides; return true; }
+    QStringList files;
+    int guides = 0;
+};
+
+struct FakeInstance : SingleInstance {
+    explicit FakeInstance(bool other) : other(other) { setSingleInstance(this); }
+    ~FakeInstance() override { setSingleInstance(nullptr); }
+    bool anotherInstanceRunning() override { return other; }
+    void setActivationHandler(std::function<void()> h) override { handler = std::move(h); }
+    bool other;
+    std::function<void()> handler;
+};
+
+// A user's configuration folder (the index file) and data folder, a clock that
+// runs the splash wait in milliseconds, and scripted message boxes.
+struct Env {
+    TempDir conf;
+    TempDir data;
+    TestClock clock;
+    ScriptedMessageBoxes boxes;
+    FakeHelpViewer help;
+
+    explicit Env(const QString& extraKeys = QString(), bool polku = true)
+    {
+        setWindowsDirectory(conf.path());
+        QString ini = "[Lumora]\r\n";
+        if (polku)
+            ini += "polku=" + data.path() + "\r\n";
+        ini += extraKeys;
+        conf.write("lumora.ini", cp1252::encode(ini));
+    }
+    ~Env() { setWindowsDirectory(QString()); }
+
+    QByteArray iniBytes() const { return conf.read("lumora.ini"); }
+    QString ini() const { return cp1252::decode(iniBytes()); }
+
+    std::unique_ptr<gsm> load()
+    {
+        auto w = std::make_unique<gsm>();
+        const gsm::LoadResult r = w->Form_Load();
+        if (r != gsm::LoadResult::Running)
+            qWarning("start-up did not finish");
+        return w;
+    }
+};
+
+QLabel* label(gsm& w, const char* name) { return w.findChild<QLabel*>(QString::fromUtf8(name)); }
+QAction* item(gsm& w, const char* name) { return w.findChild<QAction*>(QString::fromUtf8(name)); }
+QString label4(gsm& w) { return label(w, "Label4")->text(); }
+
+QStringList checkedProfiles(gsm& w)
+{
+    QStringList names;
+    for (const char* n : {"tcp", "dms", "gsm", "molähetys", "omatasetukset"})
+        if (item(w, n)->isChecked())
+            names << QString::fromUtf8(n);
+    return names;
+}
+} // namespace
+
+class GsmTest : public QObject {
+    Q_OBJECT
+private slots:
+    void captionsFromTheEditionTable_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        auto row = [](const char* name, const char* fi, const char* sv) {
+            QTest::newRow(name) << QString::fromUtf8(name) << pick(fi, sv);
+        };
+        row("pane", "Lähetyksen seuranta", "Kontrollering av uppkoplingen");
+        row("versio", "Versio 3.0", "Version 3.0");
+        row("Label1", "Viesti", "Meddelande");
+        row("log", "L&oki", "&Log");
+        row("Command3D5", "&Vastaanottaja", "&Mottagare");
+        row("Command3D2", "&Numero", "&Nummer");
+        row("Command3D1", "&Ryhmät", "&Grupper");
+        row("Label5", "Lähettäjän numero", "Avsändar nummer");
+        row("lähetä", "&Lähetä", "&Sänd");
+        row("Command3D3", "L&opeta", "A&vsluta");
+        row("Command3D4", "Ohje", "Help");
+        row("Tiedosto", "&Tiedosto", "&Arkiv");
+        row("asetu", "&Asetukset", "&Inställningar");
+        row("tcp", "&TCP/IP", "&TCP/IP");
+        row("dms", "&DMS-oletus", "&DMS-normalvärde");
+        row("gsm", "&GSM-oletus", "&GSM-normalvärde");
+        row("molähetys", "&Nokia Cellular Data Card DTP-2", "&Nokia Cellular Data Card DTP-2");
+        row("omatasetukset", "&Omat asetukset", "&Egna inställningar");
+        row("nimmari", "&Nimimerkki", "&Signatur");
+        row("poista", "&Poista", "&Ta bort");
+        row("lope", "&Lopeta", "A&vsluta");
+        row("vakioviestit", "&Vakioviestit", "S&tandardmeddelanden");
+        row("miten", "&Miten ohjetta käytetään", "Help &bruksanvisning");
+        row("tieto", "&Tietoa", "&Information");
+        row("apua", "&Ohje", "&Help");
+        row("help", "&Ohje", "&Help");
+        row("Label4", "160 merkkiä jäljellä", "160 tecken kvar");
+    }
+    void captionsFromTheEditionTable()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        Env env;
+        auto w = env.load();
+        QString shown;
+        if (auto* a = w->findChild<QAction*>(name))
+            shown = a->text();
+        else if (auto* l = w->findChild<QLabel*>(name))
+            shown = l->text();
+        else if (auto* b = w->findChild<QAbstractButton*>(name))
+            shown = b->text();
+        else if (auto* g = w->findChild<QGroupBox*>(name))
+            shown = g->title();
+        else
+            QFAIL("no such control");
+        QCOMPARE(shown, caption);
+        QCOMPARE(w->windowTitle(), QString("Lumora"));
+    }
+
+    void controlsAtTheirPlaces_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("parent");
+        QTest::addColumn<QRect>("rect");
+        auto row = [](const char* name, const char* parent, QRect r) {
+            QTest::newRow(name) << QString::fromUtf8(name) << QString::fromUtf8(parent) << r;
+        };
+        row("paneeli", "client", QRect(-2, -2, 519, 395));
+        row("Panel3D1", "paneeli", QRect(21, 30, 479, 77));
+        row("viesti", "Panel3D1", QRect(2, 2, 475, 73));
+        row("Command3D5", "paneeli", QRect(21, 124, 223, 22));
+        row("Command3D2", "paneeli", QRect(243, 124, 100, 22));
+        row("Command3D1", "paneeli", QRect(342, 124, 157, 22));
+        row("Panel3D2", "paneeli", QRect(20, 148, 480, 148));
+        row("VScroll1", "Panel3D2", QRect(460, 0, 18, 145));
+        row("Panel3D3", "paneeli", QRect(136, 300, 363, 19));
+        row("lähettäjä", "Panel3D3", QRect(2, 2, 359, 15));
+        row("lähetä", "paneeli", QRect(88, 326, 95, 55));
+        row("Command3D3", "paneeli", QRect(205, 326, 95, 55));
+        row("Command3D4", "paneeli", QRect(322, 326, 95, 55));
+        row("pane", "client", QRect(530, 28, 482, 267));
+        row("List1", "pane", QRect(14, 24, 447, 106));
+        row("nappi", "pane", QRect(192, 198, 95, 55));
+        row("status", "pane", QRect(16, 159, 445, 20));
+        row("sortti", "client", QRect(548, 352, 37, 28));
+    }
+    void controlsAtTheirPlaces()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, parent);
+        QFETCH(QRect, rect);
+        Env env;
+        auto w = env.load();
+        const QList<QWidget*> found = w->centralWidget()->findChildren<QWidget*>(name);
+        QCOMPARE(found.size(), 1);
+        QCOMPARE(found.first()->parentWidget()->objectName(), parent);
+        QCOMPARE(found.first()->geometry(), rect);
+    }
+
+    void labelsAndFixedSize()
+    {
+        Env env;
+        auto w = env.load();
+        QCOMPARE(label(*w, "Label1")->pos(), QPoint(22, 14));
+        QCOMPARE(label(*w, "Label5")->pos(), QPoint(22, 302));
+        const QRect versio = label(*w, "versio")->geometry();
+        QCOMPARE(versio.x() + versio.width(), 499);
+        QCOMPARE(versio.y(), 6);
+        const QRect counter = label(*w, "Label4")->geometry();
+        QCOMPARE(counter.x() + counter.width(), 501);
+        QCOMPARE(counter.y(), 108);
+        QCOMPARE(w->findChild<QLabel*>("sta")->parentWidget()->objectName(), QString("status"));
+
+        // The client area is 7740 x 5880 twips and the window cannot be resized.
+        QCOMPARE(w->centralWidget()->size(), QSize(516, 392));
+        w->show();
+        QCOMPARE(w->minimumSize(), w->maximumSize());
+        QCOMPARE(w->centralWidget()->size(), QSize(516, 392));
+        // The progress panel and the sort list lie outside the visible area.
+        QVERIFY(w->pane()->x() >= w->centralWidget()->width());
+        QVERIFY(w->sortti()->x() >= w->centralWidget()->width());
+        QVERIFY(w->sortti()->isSortingEnabled());
+        w->hide();
+    }
+
+    void menusInTheirOrder()
+    {
+        Env env;
+        auto w = env.load();
+        auto names = [](const QList<QAction*>& actions) {
+            QStringList n;
+            for (QAction* a : actions)
+                n << a->objectName();
+            return n;
+        };
+        QCOMPARE(names(w->menuBar()->actions()), QStringList({"Tiedosto", "vakioviestit", "apua"}));
+        QCOMPARE(names(item(*w, "Tiedosto")->menu()->actions()),
+                 QStringList({"asetu", "nimmari", "poista", "log", "viiva", "lope"}));
+        QCOMPARE(names(item(*w, "asetu")->menu()->actions()),
+                 QStringList({"tcp", "dms", "gsm", QString::fromUtf8("molähetys"), "omatasetukset"}));
+        QCOMPARE(names(item(*w, "apua")->menu()->actions()), QStringList({"help", "miten", "viiva2", "tieto"}));
+        QVERIFY(item(*w, "viiva")->isSeparator());
+        QVERIFY(item(*w, "viiva2")->isSeparator());
+        QVERIFY(!item(*w, "vakioviestit")->menu());
+    }
+
+    void startUpChecksTheStoredProfile_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("checked");
+        QTest::newRow("dms.ini") << "Asetustiedosto=dms.ini\r\n" << "dms";
+        QTest::newRow("Dms.INI") << "Asetustiedosto=Dms.INI\r\n" << "dms";
+        QTest::newRow("gsm.ini") << "asetustiedosto = gsm.ini\r\n" << "gsm";
+        QTest::newRow("DTP2.ini") << "Asetustiedosto=DTP2.ini\r\n" << QString::fromUtf8("molähetys");
+        QTest::newRow("tcp.ini") << "ASETUSTIEDOSTO=tcp.ini\r\n" << "tcp";
+        QTest::newRow("asetus.ini") << "Asetustiedosto=asetus.ini\r\n" << "omatasetukset";
+        QTest::newRow("tc") << "Asetustiedosto=tc\r\n" << "omatasetukset";
+        QTest::newRow("missing") << "" << "omatasetukset";
+        QTest::newRow("first duplicate wins") << "Asetustiedosto=gsm.ini\r\nAsetustiedosto=dms.ini\r\n" << "gsm";
+    }
+    void startUpChecksTheStoredProfile()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, checked);
+        Env env(stored);
+        const QByteArray before = env.iniBytes();
+        auto w = env.load();
+        QCOMPARE(checkedProfiles(*w), QStringList{checked});
+        // Start-up only reads the index file.
+        QCOMPARE(env.iniBytes(), before);
+    }
+
+    void startUpWithoutOrWithBrokenIndexFile()
+    {
+        // Missing index file: data folder "/", own profile, empty sender, no message.
+        {
+            Env env;
+            QFile::remove(env.conf.file("lumora.ini"));
+            auto w = env.load();
+            QCOMPARE(w->helpFile(), QString("/lumora.hlp"));
+            QCOMPARE(checkedProfiles(*w), QStringList{"omatasetukset"});
+            QCOMPARE(w->senderText(), QString());
+            QCOMPARE(env.boxes.count(), 0);
+        }
+        // LF-only lines, spaces around "=", keys in another letter case.
+        {
+            Env env;
+            env.data.write("tcp.ini", "[Asetukset]\n");
+            env.conf.write("lumora.ini", cp1252::encode("[LUMORA]\nPOLKU = " + env.data.path().chopped(1) +
+                                                        "\nasetustiedosto = TCP.INI\nL\u00e4hett\u00e4j\u00e4 = 0401 \n"));
+            auto w = env.load();
+            QCOMPARE(w->helpFile(), env.data.file("lumora.hlp"));
+            QCOMPARE(checkedProfiles(*w), QStringList{"tcp"});
+            QCOMPARE(w->senderText(), QString("0401"));
+        }
+        // An empty index file.
+        {
+            Env env;
+            env.conf.write("lumora.ini", "");
+            auto w = env.load();
+            QCOMPARE(w->helpFile(), QString("/lumora.hlp"));
+            QCOMPARE(checkedProfiles(*w), QStringList{"omatasetukset"});
+        }
+    }
+
+    void tcpItemOnlyWithItsProfileFile()
+    {
+        Env env("Asetustiedosto=dms.ini\r\n");
+        {
+            auto w = env.load();
+            QVERIFY(!item(*w, "tcp")->isVisible());
+        }
+        env.data.write("tcp.ini", "[Asetukset]\r\n");
+        auto w = env.load();
+        QVERIFY(item(*w, "tcp")->isVisible());
+    }
+
+    void scrollMaximumFromTheDirectoryFile_data()
+    {
+        QTest::addColumn<int>("bytes");  // -1: no file
+        QTest::addColumn<int>("maximum");
+        QTest::newRow("missing") << -1 << 0;
+        QTest::newRow("0 bytes") << 0 << 0;
+        QTest::newRow("1020 bytes") << 1020 << 2;
+        QTest::newRow("867 bytes") << 867 << 0;
+        QTest::newRow("969 bytes") << 969 << 2;
+        QTest::newRow("40 records") << 4080 << 32;
+    }
+    void scrollMaximumFromTheDirectoryFile()
+    {
+        QFETCH(int, bytes);
+        QFETCH(int, maximum);
+        Env env;
+        if (bytes >= 0)
+            env.data.write("vastaan.dat", QByteArray(bytes, ' '));
+        auto w = env.load();
+        QCOMPARE(w->VScroll1()->maximum(), maximum);
+        QCOMPARE(w->VScroll1()->minimum(), 0);
+        QCOMPARE(env.boxes.count(), 0);
+    }
+
+    void unreadableDirectoryEndsWithoutSaving()
+    {
+        Env env;
+        // "polku" names a plain file, so nothing inside it can even be looked up.
+        env.data.write("notafolder", "x");
+        env.conf.write("lumora.ini", cp1252::encode("[Lumora]\r\npolku=" + env.data.file("notafolder") +
+                                                    "\r\nl\u00e4hett\u00e4j\u00e4=111\r\n"));
+        const QByteArray before = env.iniBytes();
+        gsm w;
+        QSignalSpy ended(&w, &gsm::ended);
+        QCOMPARE(w.Form_Load(), gsm::LoadResult::Failed);
+        QCOMPARE(env.boxes.count(), 1);
+        QCOMPARE(env.boxes.last().text, QString::fromLocal8Bit(strerror(ENOTDIR)));
+        QCOMPARE(env.boxes.last().caption, QString("Lumora"));
+        QCOMPARE(int(env.boxes.last().buttons), int(MsgButtons::Ok));
+        w.lähettäjä()->setText("999");
+        w.close();
+        QCOMPARE(env.iniBytes(), before);
+        QCOMPARE(ended.count(), 0);
+    }
+
+    void anotherInstanceEndsAfterTheSplashWritingNothing()
+    {
+        Env env("Asetustiedosto=gsm.ini\r\n");
+        FakeInstance other(true);
+        const QByteArray before = env.iniBytes();
+        const double start = env.clock.secondsSinceMidnight();
+        gsm w;
+        QCOMPARE(w.Form_Load(), gsm::LoadResult::AnotherInstance);
+        QVERIFY(env.clock.secondsSinceMidnight() - start >= 2.0);
+        w.close();
+        QCOMPARE(env.iniBytes(), before);
+        QCOMPARE(QDir(env.conf.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList{"lumora.ini"});
+        QVERIFY(QDir(env.data.path()).entryList(QDir::Files | QDir::NoDotAndDotDot).isEmpty());
+        QVERIFY(!other.handler);
+    }
+
+    void runningInstanceAnswersActivation()
+    {
+        Env env;
+        FakeInstance first(false);
+        auto w = env.load();
+        QVERIFY(first.handler);
+        w->show();
+        w->showMinimized();
+        first.handler();
+        QVERIFY(!w->isMinimized());
+        w->hide();
+    }
+
+    void splashShowsForTwoSecondsWithoutItsButton()
+    {
+        Env env;
+        gsm w;
+        bool seenVisible = false;
+        bool buttonShown = false;
+        double firstSeen = -1;
+        double lastSeen = -1;
+        env.clock.onYield([&] {
+            tietoa* box = w.aboutBox();
+            if (box && box->isVisible()) {
+                seenVisible = true;
+                if (firstSeen < 0)
+                    firstSeen = env.clock.secondsSinceMidnight();
+                lastSeen = env.clock.secondsSinceMidnight();
+                auto* ok = box->findChild<QWidget*>("Command3D1");
+                // Designed to start one pixel row above the lower edge.
+                buttonShown = buttonShown || ok->geometry().top() < box->height() - 1;
+            }
+        });
+        QCOMPARE(w.Form_Load(), gsm::LoadResult::Running);
+        env.clock.onYield({});
+        QVERIFY(seenVisible);
+        QVERIFY(lastSeen - firstSeen >= 1.9);
+        QVERIFY(!buttonShown);
+        QVERIFY(!w.aboutBox()->isVisible());
+    }
+
+    void aboutBoxFromTheMenuShowsItsButton()
+    {
+        Env env;
+        auto w = env.load();
+        tietoa* box = w->aboutBox();
+        QVERIFY(box->aboutText().startsWith(kSwedish ? "Detta program" : QString::fromUtf8("Tämä ohjelma")));
+        QVERIFY(box->aboutText().endsWith(QChar(13) + QString("1996-1999 ") + pick("Versio 3.0", "Version 3.0")));
+        bool wasModal = false;
+        bool buttonInside = false;
+        QTimer::singleShot(0, [&] {
+            wasModal = QApplication::activeModalWidget() == box;
+            auto* ok = box->findChild<QAbstractButton*>("Command3D1");
+            buttonInside = ok->geometry().bottom() < box->height();
+            QCOMPARE(ok->text(), QString("&OK"));
+            ok->click();
+        });
+        item(*w, "tieto")->trigger();
+        QVERIFY(wasModal);
+        QVERIFY(buttonInside);
+        QVERIFY(!box->isVisible());
+        QCOMPARE(box->height(), 329);
+    }
+
+    void profileItemsRewriteTheIndexFile_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("tcp") << "tcp" << "tcp.ini";
+        QTest::newRow("dms") << "dms" << "dms.ini";
+        QTest::newRow("gsm") << "gsm" << "gsm.ini";
+        QTest::newRow("molähetys") << QString::fromUtf8("molähetys") << "DTP2.ini";
+        QTest::newRow("omatasetukset") << "omatasetukset" << "asetus.ini";
+    }
+    void profileItemsRewriteTheIndexFile()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, file);
+        Env env("; kept comment\r\nAsetustiedosto=dms.ini\r\nNimimerkki=Pekka\r\n[Muu]\r\nx=1\r\n");
+        env.data.write("tcp.ini", "[Asetukset]\r\n");
+        auto w = env.load();
+        item(*w, name.toUtf8().constData())->trigger();
+        QCOMPARE(checkedProfiles(*w), QStringList{name});
+        QCOMPARE(env.ini(), QString("[Lumora]\r\npolku=" + env.data.path() + "\r\n; kept comment\r\nAsetustiedosto=" +
+                                    file + "\r\nNimimerkki=Pekka\r\n[Muu]\r\nx=1\r\n"));
+        // Choosing the checked item again keeps it checked.
+        item(*w, name.toUtf8().constData())->trigger();
+        QCOMPARE(checkedProfiles(*w), QStringList{name});
+        QCOMPARE(int(w->checkedProfile()), int(profileForStoredName(file)));
+    }
+
+    void tcpProfileCountsTheSenderNumber()
+    {
+        Env env("Asetustiedosto=dms.ini\r\n");
+        env.data.write("tcp.ini", "[Asetukset]\r\n");
+        auto w = env.load();
+        w->lähettäjä()->setText("0401234567");
+        w->viesti()->setPlainText(QString(155, 'x'));
+        QCOMPARE(label4(*w), counter(5));
+        QCOMPARE(env.boxes.count(), 0);
+
+        item(*w, "tcp")->trigger();
+        QCOMPARE(env.boxes.count(), 1);
+        QCOMPARE(env.boxes.last().text, warning(150));
+        QCOMPARE(w->viesti()->toPlainText(), QString(150, 'x'));
+        QCOMPARE(label4(*w), counter(0));
+
+        // The data card profile leaves the counter until the message changes.
+        item(*w, QString::fromUtf8("molähetys").toUtf8().constData())->trigger();
+        QCOMPARE(label4(*w), counter(0));
+        QTest::keyClick(w->viesti(), Qt::Key_Backspace);
+        QCOMPARE(label4(*w), counter(11));
+        item(*w, "tcp")->trigger();
+        QCOMPARE(label4(*w), counter(1));
+        item(*w, "gsm")->trigger();
+        QCOMPARE(label4(*w), counter(11));
+        QCOMPARE(env.boxes.count(), 1);
+    }
+
+    void senderLongerThanTheMessageCapacity()
+    {
+        Env env;
+        env.data.write("tcp.ini", "[Asetukset]\r\n");
+        auto w = env.load();
+        w->lähettäjä()->setText(QString(170, '4'));
+        w->viesti()->setPlainText("abc");
+        item(*w, "tcp")->trigger();
+        QCOMPARE(env.boxes.count(), 1);
+        QCOMPARE(env.boxes.last().text, warning(0));
+        QCOMPARE(w->viesti()->toPlainText(), QString());
+        QCOMPARE(label4(*w), counter(0));
+    }
+
+    void overLongMessageWarnedOnceAndCut()
+    {
+        Env env;
+        auto w = env.load();
+        // Pasting 300 characters at once.
+        w->viesti()->insertPlainText(QString(300, 'p'));
+        QCOMPARE(env.boxes.count(), 1);
+        QCOMPARE(env.boxes.last().text, warning(160));
+        QCOMPARE(env.boxes.last().caption, QString("Lumora"));
+        QCOMPARE(int(env.boxes.last().icon), int(MsgIcon::Exclamation));
+        QCOMPARE(w->viesti()->toPlainText(), QString(160, 'p'));
+        QCOMPARE(label4(*w), counter(0));
+        // Typing one more character at the end.
+        w->viesti()->moveCursor(QTextCursor::End);
+        QTest::keyClicks(w->viesti(), "q");
+        QCOMPARE(env.boxes.count(), 2);
+        QCOMPARE(w->viesti()->toPlainText(), QString(160, 'p'));
+        // Deleting frees room again.
+        QTest::keyClick(w->viesti(), Qt::Key_Backspace);
+        QCOMPARE(label4(*w), counter(1));
+        QCOMPARE(env.boxes.count(), 2);
+    }
+
+    void lineBreakCountsTwo()
+    {
+        Env env;
+        auto w = env.load();
+        QTest::keyClicks(w->viesti(), "ab");
+        QTest::keyClick(w->viesti(), Qt::Key_Return);
+        QTest::keyClicks(w->viesti(), "cd");
+        QCOMPARE(label4(*w), counter(154));
+        QCOMPARE(w->messageText(), QString("ab\r\ncd"));
+        w->setMessageText("Pekka/\r\n" + QString(150, 'x'));
+        QCOMPARE(label4(*w), counter(2));
+        QCOMPARE(env.boxes.count(), 0);
+    }
+
+    void closingStoresTheSenderNumber_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");  // empty: key removed
+        QTest::newRow("menu") << "lope" << "  0401234567 " << "0401234567";
+        QTest::newRow("button") << "Command3D3" << "358401" << "358401";
+        QTest::newRow("close box") << "close" << "0409" << "0409";
+        QTest::newRow("cleared field removes the key") << "lope" << "   " << "";
+    }
+    void closingStoresTheSenderNumber()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        Env env("l\u00e4hett\u00e4j\u00e4=111\r\nAsetustiedosto=gsm.ini\r\n");
+        auto w = env.load();
+        QCOMPARE(w->senderText(), QString("111"));
+        QSignalSpy ended(w.get(), &gsm::ended);
+        w->lähettäjä()->setText(typed);
+        w->show();
+        if (how == "lope")
+            item(*w, "lope")->trigger();
+        else if (how == "Command3D3")
+            QTest::mouseClick(w->findChild<QAbstractButton*>("Command3D3"), Qt::LeftButton);
+        else
+            w->close();
+        QCOMPARE(ended.count(), 1);
+        QVERIFY(!w->isVisible());
+        QString expected = "[Lumora]\r\npolku=" + env.data.path() + "\r\n";
+        if (!stored.isEmpty())
+            expected += QString::fromUtf8("lähettäjä=") + stored + "\r\n";
+        expected += "Asetustiedosto=gsm.ini\r\n";
+        QCOMPARE(env.ini(), expected);
+        // The sender is stored in Windows-1252.
+        if (!stored.isEmpty())
+            QVERIFY(env.iniBytes().contains("l\xe4hett\xe4j\xe4="));
+        // The closing sequence runs once.
+        w->Form_Unload();
+        QCOMPARE(ended.count(), 1);
+
+        auto again = env.load();
+        QCOMPARE(again->senderText(), stored);
+    }
+
+    void helpStartsTheViewer()
+    {
+        Env env;
+        auto w = env.load();
+        QTest::mouseClick(w->findChild<QAbstractButton*>("Command3D4"), Qt::LeftButton);
+        item(*w, "help")->trigger();
+        QCOMPARE(env.help.files, QStringList({env.data.file("lumora.hlp"), env.data.file("lumora.hlp")}));
+        QCOMPARE(env.help.guides, 0);
+        item(*w, "miten")->trigger();
+        QCOMPARE(env.help.guides, 1);
+        QCOMPARE(env.help.files.size(), 2);
+    }
+
+    void firstActivationSelectsToTheEnd()
+    {
+        Env env;
+        gsm w;
+        QVERIFY(!w.firstActivationPending());
+        QCOMPARE(w.Form_Load(), gsm::LoadResult::Running);
+        QVERIFY(w.firstActivationPending());
+        w.viesti()->setPlainText("Pekka/");
+        w.viesti()->moveCursor(QTextCursor::Start);
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTRY_VERIFY(!w.firstActivationPending());
+        QCOMPARE(w.focusWidget(), w.viesti());
+        QCOMPARE(w.viesti()->textCursor().selectedText(), QString("Pekka/"));
+        // Later activations leave the caret alone.
+        w.viesti()->moveCursor(QTextCursor::Start);
+        w.Form_Activate();
+        QCOMPARE(w.viesti()->textCursor().selectedText(), QString());
+        w.hide();
+    }
+
+    void startUpStateForTheSendDriver()
+    {
+        Env env;
+        gsm w;
+        w.setSendCancelFlag(true);
+        QCOMPARE(w.Form_Load(), gsm::LoadResult::Running);
+        QVERIFY(!w.sendCancelFlag());
+        QCOMPARE(w.focusWidget(), w.viesti());
+        QVERIFY(w.paneeli()->isEnabled());
+        QCOMPARE(w.List1()->count(), 0);
+    }
+};
+
+QTEST_MAIN(GsmTest)
+#include "GsmTest.moc"
