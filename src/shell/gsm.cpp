@@ -8,6 +8,7 @@
 #include "platform/SingleInstance.h"
 #include "platform/WindowsDirectory.h"
 #include "send/Comm1.h"
+#include "send/MainWindowSend.h"
 #include "settings/SalaPasswordPrompt.h"
 #include "settings/SettingsStore.h"
 #include "settings/TCPIP.h"
@@ -185,6 +186,7 @@ void gsm::buildControls()
 
     connect(m_viesti, &QPlainTextEdit::textChanged, this, &gsm::viesti_change);
     connect(m_lähetä, &QPushButton::clicked, this, &gsm::lähetä_Click);
+    connect(m_nappi, &QPushButton::clicked, this, &gsm::nappi_Click);
     connect(m_Command3D3, &QPushButton::clicked, this, &gsm::Command3D3_Click);
     connect(m_Command3D4, &QPushButton::clicked, this, &gsm::Command3D4_Click);
 }
@@ -510,4 +512,13 @@ void gsm::vakioviestit_Click() {}
 
 void gsm::poista_Click() {}
 
-void gsm::lähetä_Click() {}
+MainWindowSend& gsm::send()
+{
+    if (!m_send)
+        m_send = std::make_unique<MainWindowSend>(*this);
+    return *m_send;
+}
+
+void gsm::lähetä_Click() { send().lähetä_Click(); }
+
+void gsm::nappi_Click() { send().nappi_Click(); }
