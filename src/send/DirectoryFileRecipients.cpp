@@ -9,7 +9,7 @@ namespace {
 constexpr int kRecordSize = 102;
 } // namespace
 
-DirectoryFileRecipients::DirectoryFileRecipients(std::function<QString()> dataFolder, std::function<void()> flush)
+DirectoryFileRecipients::DirectoryFileRecipients(std::function<QString()> dataFolder, std::function<int()> flush)
     : m_dataFolder(std::move(dataFolder)), m_flush(std::move(flush))
 {
 }
@@ -17,7 +17,7 @@ DirectoryFileRecipients::DirectoryFileRecipients(std::function<QString()> dataFo
 int DirectoryFileRecipients::flushAndCountMarked()
 {
     if (m_flush)
-        m_flush();
+        return m_flush();
     int marked = 0;
     for (const DirectoryEntry& e : entries())
         marked += e.marked ? 1 : 0;

@@ -9,16 +9,17 @@
 // are handed on as stored, padding included. A missing file is an empty
 // directory; a file that exists but cannot be read throws.
 //
-// `flush` runs before the count: the recipient grid writes its page back
-// through it, so that edits made in the grid are part of the send.
+// `flush`, when given, does the count: the recipient grid writes its page back
+// and compacts the file through it, so that edits made in the grid are part of
+// the send, and returns the marked count. Without it the file's marks are counted.
 class DirectoryFileRecipients : public RecipientSource {
 public:
-    explicit DirectoryFileRecipients(std::function<QString()> dataFolder, std::function<void()> flush = {});
+    explicit DirectoryFileRecipients(std::function<QString()> dataFolder, std::function<int()> flush = {});
 
     int flushAndCountMarked() override;
     QList<DirectoryEntry> entries() override;
 
 private:
     std::function<QString()> m_dataFolder;
-    std::function<void()> m_flush;
+    std::function<int()> m_flush;
 };

@@ -1,11 +1,24 @@
 #include "send/MainWindowSend.h"
 
+#include "directory/RecipientGrid.h"
+#include "log/SendLog.h"
 #include "settings/Profiles.h"
 #include "shell/gsm.h"
 
+#include <stdexcept>
+
 MainWindowSend::MainWindowSend(gsm& window)
     : m_window(window), m_panel(&window), m_line(window.comm1()),
-      m_recipients([] { return appPaths().dataFolder; }),
+      m_recipients([] { return appPaths().dataFolder; },
+                   [&window] {
+                       // The grid writes its page back and compacts the file; a
+                       // failure it has reported ends the send like any error.
+                       RecipientGrid* grid = window.recipientGrid();
+                       const int marked = grid->RewriteDirectory(RecipientDirectory::FlushAndCompact);
+                       if (grid->directory().failed())
+                           throw std::runtime_error("the directory file could not be rewritten");
+                       return marked;
+                   }),
       m_driver(m_panel, *this, m_recipients, *this, m_line)
 {
 }
@@ -18,10 +31,4 @@ Profile MainWindowSend::checkedProfile() const { return m_window.checkedProfile(
 
 SettingsControlTexts MainWindowSend::controlTexts() const { return m_window.settingsControlTexts(); }
 
-void MainWindowSend::AppendLogLine(const QString& line)
-{
-    if (m_logSink)
-        m_logSink(line);
-    else
-        m_pending.append(line);
-}
+void MainWindowSend::AppendLogLine(const QString& line) { ::AppendLogLine(line); }

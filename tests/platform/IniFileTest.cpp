@@ -37,6 +37,15 @@ private slots:
         QTest::newRow("first duplicate section") << QByteArray("[s]\r\nk=1\r\n[s]\r\nk=2\r\n") << "s" << "k" << "1";
         QTest::newRow("key in other section") << QByteArray("[a]\r\nk=1\r\n[b]\r\nj=2\r\n") << "b" << "k" << "";
         QTest::newRow("key without equals") << QByteArray("[s]\r\nk\r\n") << "s" << "k" << "";
+        QTest::newRow("empty value") << QByteArray("[s]\r\nk=\r\n") << "s" << "k" << "";
+        QTest::newRow("only spaces") << QByteArray("[s]\r\nk=   \r\n") << "s" << "k" << "";
+        QTest::newRow("missing section") << QByteArray("[t]\r\nk=1\r\n") << "s" << "k" << "";
+        QTest::newRow("empty file") << QByteArray() << "s" << "k" << "";
+        QTest::newRow("quoted empty value") << QByteArray("[s]\r\nk=\"\"\r\n") << "s" << "k" << "";
+        QTest::newRow("quotes inside stay") << QByteArray("[s]\r\nk=a\"b\"\r\n") << "s" << "k" << "a\"b\"";
+        QTest::newRow("equals in value") << QByteArray("[s]\r\nk=a=b\r\n") << "s" << "k" << "a=b";
+        QTest::newRow("last line without line end") << QByteArray("[s]\r\nk=end") << "s" << "k" << "end";
+        QTest::newRow("duplicate key in other case") << QByteArray("[s]\r\nKEY=1\r\nkey=2\r\n") << "s" << "Key" << "1";
         QTest::newRow("cp1252 key and value")
             << QByteArray("[Lumora]\r\nl\xe4hett\xe4j\xe4=\x80\xe4\r\n") << "Lumora" << QString::fromUtf8("lähettäjä")
             << QString::fromUtf8("€ä");

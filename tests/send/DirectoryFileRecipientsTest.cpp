@@ -24,9 +24,11 @@ private slots:
         d.write("vastaan.dat", file);
 
         int flushed = 0;
-        DirectoryFileRecipients source([&] { return d.path(); }, [&] { ++flushed; });
+        DirectoryFileRecipients source([&] { return d.path(); });
         QCOMPARE(source.flushAndCountMarked(), 3);
-        QCOMPARE(flushed, 1);
+        DirectoryFileRecipients flushing([&] { return d.path(); }, [&] { return ++flushed; });
+        QCOMPARE(flushing.flushAndCountMarked(), 1);
+        QCOMPARE(flushing.flushAndCountMarked(), 2);
         const QList<DirectoryEntry> e = source.entries();
         QCOMPARE(e.size(), 4);
         QCOMPARE(e[0].number, QString("0401").leftJustified(20));

@@ -7,7 +7,7 @@
 #include "platform/Cp1252.h"
 #include "platform/SingleInstance.h"
 #include "platform/WindowsDirectory.h"
-#include "send/MainWindowSend.h"
+#include "log/SendLog.h"
 #include "shell/gsm.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/TempDir.h"
@@ -81,7 +81,7 @@ private slots:
         QCOMPARE(nappi->text(), QString("&OK"));
         QVERIFY(nappi->isEnabled());
         QCOMPARE(w.findChild<QProgressBar*>("status")->value(), 0);
-        const QStringList log = w.send().pendingLogLines();
+        const QStringList log = sendLog().lines();
         QCOMPARE(log.size(), 1);
         QVERIFY(log[0].endsWith(QString::fromUtf8(" Palvelukeskus vastaanottanut viestin, Märta, 0401111111")));
 
