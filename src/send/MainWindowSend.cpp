@@ -2,6 +2,9 @@
 
 #include "directory/RecipientGrid.h"
 #include "log/SendLog.h"
+#include "send/DialUpSession.h"
+#include "send/TcpSend.h"
+#include "send/Ucp.h"
 #include "settings/Profiles.h"
 #include "shell/gsm.h"
 
@@ -21,6 +24,7 @@ MainWindowSend::MainWindowSend(gsm& window)
                    }),
       m_driver(m_panel, *this, m_recipients, *this, m_line)
 {
+    m_driver.setOtherTransports(this);
 }
 
 QString MainWindowSend::viesti() const { return m_window.messageText(); }
@@ -32,3 +36,29 @@ Profile MainWindowSend::checkedProfile() const { return m_window.checkedProfile(
 SettingsControlTexts MainWindowSend::controlTexts() const { return m_window.settingsControlTexts(); }
 
 void MainWindowSend::AppendLogLine(const QString& line) { ::AppendLogLine(line); }
+
+bool MainWindowSend::obtainPassword(const QString& profileFile)
+{
+    const std::optional<QString> password = tcpPassword(profileFile);
+    m_password = password.value_or(QString());
+    return password.has_value();
+}
+
+void MainWindowSend::sendThroughGateway(SendDriver& driver, const QString& profileFile)
+{
+    TcpSendRequest request;
+    request.dataFolder = appPaths().dataFolder;
+    request.profileFile = profileFile;
+    request.tcpip = m_window.tcpipControlTexts();
+    request.password = m_password;
+    request.convertedMessage = ToServiceCentreAlphabet(viesti().left(160));
+    request.sender = lähettäjä();
+    for (const DirectoryEntry& e : driver.recipients().entries())
+        request.recipients.push_back({e.number, e.name, e.marked});
+    runTcpSend(request, [&driver](TcpOutcome outcome, const QString& name, const QString& number) {
+        driver.report(outcome == TcpOutcome::Accepted ? SendOutcome::Accepted : SendOutcome::NoAcknowledgement, name,
+                      number);
+    });
+}
+
+void MainWindowSend::sendThroughDataCard(SendDriver&) { throw SendError("no data card transport"); }

@@ -10,7 +10,7 @@ class gsm;
 // button (`nappi`) drive a SendDriver over the window's panel widgets, its
 // message and sender fields, its check-marked profile, the loaded settings
 // dialog, its serial component, the recipient grid's directory and the send log.
-class MainWindowSend : public SendForm, public LogSink {
+class MainWindowSend : public SendForm, public LogSink, public OtherTransports {
 public:
     explicit MainWindowSend(gsm& window);
 
@@ -24,10 +24,17 @@ public:
     SettingsControlTexts controlTexts() const override;
     void AppendLogLine(const QString& line) override;
 
+    // The TCP profile: the gateway password, then one gateway call for all.
+    bool obtainPassword(const QString& profileFile) override;
+    void sendThroughGateway(SendDriver& driver, const QString& profileFile) override;
+    // The data card is not part of this program yet: the send ends through its error exit.
+    void sendThroughDataCard(SendDriver& driver) override;
+
 private:
     gsm& m_window;
     PaneSendPanel m_panel;
     Comm1Line m_line;
     DirectoryFileRecipients m_recipients;
     SendDriver m_driver;
+    QString m_password;
 };
