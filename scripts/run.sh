@@ -129,7 +129,10 @@ if [ -n "$shot" ]; then
     "$exe" &
     local p=$!
     sleep "${LUMORA_SHOT_DELAY:-8}"
-    import -window root "$shot"
+    # The main window alone when it can be found by its title, else the screen.
+    local id
+    id=$(xwininfo -name Lumora 2>/dev/null | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')
+    import -window "${id:-root}" "$shot"
     kill "$p" 2>/dev/null || true
     wait "$p" 2>/dev/null || true
   }

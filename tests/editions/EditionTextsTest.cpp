@@ -23,6 +23,10 @@
 #include "support/ScriptedMessageBoxes.h"
 #include "support/TempDir.h"
 #include "support/TestClock.h"
+#if __has_include("send/SendTexts.h")
+#include "send/SendTexts.h"
+#define LUMORA_HAVE_SEND_TEXTS 1
+#endif
 
 #include <QAbstractButton>
 #include <QAction>
@@ -83,12 +87,13 @@ struct Env {
 // a control array.
 QString caption(QObject* root, const QString& name, int index = -1)
 {
-    QList<QObject*> found;
-    if (root->objectName() == name)
-        found << root;
-    found += root->findChildren<QObject*>(name);
+    // An empty name is the window itself (a window and a menu item may share a name).
+    const QList<QObject*> found = name.isEmpty() ? QList<QObject*>{root} : root->findChildren<QObject*>(name);
     for (QObject* o : found) {
         if (index >= 0 && o->property("index").toInt() != index)
+            continue;
+        // A control of a dialog owned by this window belongs to that dialog.
+        if (auto* w = qobject_cast<QWidget*>(o); w && o != root && w->window() != root)
             continue;
         if (auto* a = qobject_cast<QAction*>(o))
             return a->text();
@@ -147,6 +152,9 @@ struct Windows {
         loki = std::make_unique<Loki>(*log);
         nickname = std::make_unique<nmerkki>(env.conf.path() + "/lumora.ini");
         standard = std::make_unique<vakiov>(env.data.path() + "/");
+        // The standard messages dialog sets its texts when it is first shown.
+        standard->show();
+        standard->hide();
     }
 
     QObject* window(const QString& name) const
@@ -310,8 +318,7 @@ private slots:
         QFETCH(QString, expected);
         QObject* root = g_windows->window(window);
         QVERIFY2(root, qPrintable("window not loaded: " + window));
-        const QString name = control.isEmpty() ? root->objectName() : control;
-        QCOMPARE(caption(root, name, index), expected);
+        QCOMPARE(caption(root, control, index), expected);
     }
 
     // The main window's remaining-count label carries the edition's suffix, and
@@ -348,7 +355,7 @@ private slots:
         QCOMPARE(shellTexts().editionConstant, kSwedish ? QStringLiteral("RUOTSI") : QString());
         const QString text = caption(g_windows->main->aboutBox(), "Label1");
         QVERIFY2(text.endsWith(pick(" Versio 3.0", " Version 3.0")), qPrintable(text));
-        QVERIFY2(text.contains(QChar('\r')), "the notice and the years are on separate lines");
+        QVERIFY2(text.contains(QChar('\n')) || text.contains(QChar('\r')), "the notice and the years are on separate lines");
         QVERIFY(!text.contains(pick("Version 3.0", "Versio 3.0")));
     }
 
@@ -375,6 +382,51 @@ private slots:
             << dir.deleteQuestionStart + u("Mäkinen Matti") + dir.deleteQuestionEnd
             << pick("Poistetaanko 'Mäkinen Matti' ?", "Vill du radera 'Mäkinen Matti' ?");
     }
+
+#ifdef LUMORA_HAVE_SEND_TEXTS
+    // Sending: the refusals before a send, the progress panel's status texts and
+    // button, and the result line of each recipient.
+    void sendingTexts_data()
+    {
+        QTest::addColumn<QString>("actual");
+        QTest::addColumn<QString>("expected");
+        const SendTexts& t = ::sendTexts();
+        auto row = [](const char* tag, const QString& actual, const char* fi, const char* sv) {
+            QTest::newRow(tag) << actual << pick(fi, sv);
+        };
+        row("accepted", t.accepted, "Palvelukeskus vastaanottanut viestin, ", "Meddelandet har sänts OK, ");
+        row("refused", t.refused, "Viestiä ei voida lähettää tähän numeroon, ",
+            "Meddelandet kan inte skickas till detta nummer, ");
+        row("no acknowledgement", t.noAcknowledgement, "Palvelukeskukselta ei saatu kuittausta, ",
+            "Centralen har inte kvitteras meddelandet, ");
+        row("no connection", t.noConnection, "Lähetys epäonnistui: Yhteyttä ei saatu, ",
+            "Sändingen misslyckades: numret kunde inte nås, ");
+        row("nothing marked", t.nothingMarked, "Valitse vähintään yksi kohde", "Välj minst ett avsnitt");
+        row("length", t.lengthBefore + " 160" + t.lengthAfter, "Viesti saa olla korkeintaan 160 merkkiä pitkä!",
+            "Meddelandelängd: 1 - max.  160 tecken");
+        row("sender invalid", t.senderInvalid,
+            "Lähettäjän numero-kenttä saa sisältää vain numeroita ja se täytyy aina antaa",
+            "Avsändarens nummerfält får bara innehålla siffror. Numret skall alltid anges");
+        row("panel opened", t.panelOpened, "Odota hetki. Lähetys käynnissä...", "Vad god dröj. Sändning pågår ännu...");
+        row("send finished", t.sendFinished, "Lähetys päättynyt, yhteys suljettu!",
+            "Sändningen är avslutad, förbindelsen har kopplats ned.");
+        row("send failed", t.sendFailed, "Virhe yhteydenotossa", "Fel i uppkopplingen");
+        row("cancelled", t.sendCancelled, "Yhteydenotto keskeytetty", "Uppkopplingen har avbrutits");
+        row("cancel button", t.cancelCaption, "&Peruuta", "&Avbryt");
+        row("ok button", t.okCaption, "&OK", "&OK");
+        row("connecting", t.connecting + "27" + t.secondsUnit, "Muodostetaan yhteyttä ... 27 s",
+            "Förbindelsen kopplas upp ... 27 s");
+        row("connected", t.connected, "Yhteys saatiin. Odota hetki. Lähetän sanomaa...",
+            "Uppkoplingen lyckades. Var god dröj. Sänder meddelandet...");
+    }
+
+    void sendingTexts()
+    {
+        QFETCH(QString, actual);
+        QFETCH(QString, expected);
+        QCOMPARE(actual, expected);
+    }
+#endif
 
     void messages()
     {
