@@ -27,6 +27,10 @@
 #include "send/SendTexts.h"
 #define LUMORA_HAVE_SEND_TEXTS 1
 #endif
+#if __has_include("send/DataCardTexts.h")
+#include "send/DataCardTexts.h"
+#define LUMORA_HAVE_DATA_CARD_TEXTS 1
+#endif
 
 #include <QAbstractButton>
 #include <QAction>
@@ -425,6 +429,27 @@ private slots:
         QFETCH(QString, actual);
         QFETCH(QString, expected);
         QCOMPARE(actual, expected);
+    }
+#endif
+
+#ifdef LUMORA_HAVE_DATA_CARD_TEXTS
+    // The data card's result lines read like every other transport's; its two
+    // warnings have a wording in each edition (never an empty box).
+    void dataCardTexts()
+    {
+        const DataCardTexts& t = ::dataCardTexts();
+        QCOMPARE(t.delivered, pick("Palvelukeskus vastaanottanut viestin, ", "Meddelandet har sänts OK, "));
+        QCOMPARE(t.failed, pick("Lähetys epäonnistui: Yhteyttä ei saatu, ",
+                                "Sändingen misslyckades: numret kunde inte nås, "));
+        const QString noAnswer = u("Lähetys puhelimella ei onnistu");
+        const QString badCentre = u("Sanomakeskuksen numero virheellinen");
+        if (!kSwedish) {
+            QCOMPARE(t.cardDidNotAnswer, noAnswer);
+            QCOMPARE(t.centreNumberInvalid, badCentre);
+        } else {
+            QVERIFY(!t.cardDidNotAnswer.trimmed().isEmpty() && t.cardDidNotAnswer != noAnswer);
+            QVERIFY(!t.centreNumberInvalid.trimmed().isEmpty() && t.centreNumberInvalid != badCentre);
+        }
     }
 #endif
 

@@ -21,6 +21,9 @@ need_exec "$bindir/lumora-smppserver"
 if [ -n "$(find "$build" -maxdepth 4 -type f -name 'lumora[-_]sim' -perm -u+x 2>/dev/null)" ]; then
   need_exec "$bindir/lumora-sim"
 fi
+if [ -n "$(find "$build" -maxdepth 4 -type f -name 'lumora-cardsim' -perm -u+x 2>/dev/null)" ]; then
+  need_exec "$bindir/lumora-cardsim"
+fi
 for f in DTP2.ini asetus.ini dms.ini gsm.ini tcp.ini; do need "$datadir/lumora/presets/$f"; done
 need "$datadir/applications/lumoraf.desktop"
 need "$datadir/applications/lumoras.desktop"
