@@ -9,19 +9,26 @@
 #                                              works without a display through xvfb-run
 #   LUMORA_NO_DEMO=1 run.sh                    start the program only, no simulators
 set -euo pipefail
-cd "$(dirname "$0")/.."
-
+self="$(cd "$(dirname "$0")" && pwd)/$(basename "$0")"
 shot=""
 if [ "${1:-}" = "--screenshot" ]; then
   shot="${2:?usage: run.sh --screenshot FILE [fi|sv]}"
+  case "$shot" in /*) ;; *) shot="$PWD/$shot" ;; esac
   shift 2
 fi
+cd "$(dirname "$self")/.."
 edition="${1:-fi}"
 case "$edition" in
   fi) name=lumoraf ;;
   sv) name=lumoras ;;
   *) echo "usage: run.sh [fi|sv]   or   run.sh --screenshot FILE [fi|sv]" >&2; exit 2 ;;
 esac
+
+# A screenshot without a display: run this same command on a virtual display.
+if [ -n "$shot" ] && [ -z "${DISPLAY:-}" ]; then
+  command -v xvfb-run >/dev/null || { echo "run.sh: xvfb-run (Debian package xvfb) is needed" >&2; exit 1; }
+  exec xvfb-run -a -s "-screen 0 800x600x24" bash "$self" --screenshot "$shot" "$edition"
+fi
 
 # Without a display the program cannot show a window: say how to run it instead
 # of letting the toolkit fail. Checked first, so nothing is built in vain.
@@ -136,13 +143,7 @@ if [ -n "$shot" ]; then
     kill "$p" 2>/dev/null || true
     wait "$p" 2>/dev/null || true
   }
-  if [ -n "${DISPLAY:-}" ]; then
-    take
-  else
-    export -f take
-    export exe shot
-    xvfb-run -a -s "-screen 0 640x520x24" bash -c take
-  fi
+  take
   echo "Saved $shot"
   exit 0
 fi
