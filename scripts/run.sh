@@ -109,7 +109,25 @@ if [ -z "${LUMORA_NO_DEMO:-}" ]; then
     "$sim" --link "$link" --log "$runtime/lumora-sim.jsonl" >"$runtime/lumora-sim.out" 2>&1 &
     pids+=($!)
     for _ in $(seq 50); do [ -e "$link" ] && break; sleep 0.1; done
-    if [ -e "$link" ]; then
+    # A COM1 the user mapped to a real device stays as it is.
+    current=$(python3 - "$ini" <<'PY'
+import sys
+section = None
+try:
+    for line in open(sys.argv[1], "rb").read().decode("cp1252").splitlines():
+        t = line.strip()
+        if t.startswith("[") and "]" in t:
+            section = t[1:t.index("]")].strip().lower()
+        elif section == "sarjaportit" and t.split("=", 1)[0].strip().lower() == "com1" and "=" in t:
+            print(t.split("=", 1)[1].strip())
+            break
+except FileNotFoundError:
+    pass
+PY
+)
+    if [ -e "$link" ] && [ -n "$current" ] && [ "$current" != "$link" ]; then
+      echo "COM1 is mapped to $current in $ini; the modem simulator is on $link (map COM1 there to use it)."
+    elif [ -e "$link" ]; then
       set_index_key Sarjaportit COM1 "$link"
       echo "Modem simulator on $(readlink "$link") as COM1; messages it accepts: $runtime/lumora-sim.jsonl"
     else
