@@ -14,6 +14,7 @@
 #include "support/TempDir.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -24,8 +25,10 @@
 namespace {
 #ifdef LUMORA_TEST_SWEDISH
 const char* const kAccepted = "Meddelandet har sänts OK, ";
+const char* const kFinished = "Sändningen är avslutad, förbindelsen har kopplats ned.";
 #else
 const char* const kAccepted = "Palvelukeskus vastaanottanut viestin, ";
+const char* const kFinished = "Lähetys päättynyt, yhteys suljettu!";
 #endif
 
 struct OnlyInstance : SingleInstance {
@@ -85,6 +88,8 @@ private slots:
             QCOMPARE(list->count(), 1);
             const QString line = QString::fromUtf8(kAccepted) + name + ", " + number;
             QCOMPARE(list->item(0)->text(), line);
+            QCOMPARE(w.sta()->text(), QString::fromUtf8(kFinished));
+            QCOMPARE(w.nappi()->text(), QString("&OK"));
             const QStringList log = sendLog().lines();
             QCOMPARE(log.size(), 1);
             QVERIFY2(log[0].endsWith(" " + line), qPrintable(log[0]));
