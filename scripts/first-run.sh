@@ -15,13 +15,18 @@ done
 data="${1:-${XDG_DATA_HOME:-$HOME/.local/share}/lumora}"
 data="${data%/}"
 conf="${XDG_CONFIG_HOME:-$HOME/.config}/lumora"
+if ! python3 -c 'import sys; sys.argv[1].encode("cp1252")' "$data/" 2>/dev/null; then
+  echo "first-run: the data folder $data/ has characters Windows-1252 cannot hold;" \
+       "give another folder: first-run.sh FOLDER" >&2
+  exit 1
+fi
 mkdir -p "$data" "$conf"
 for f in "$presets"/*; do
   # Profile files may come to hold a password: owner only.
   [ -e "$data/$(basename "$f")" ] || install -m 600 "$f" "$data/"
 done
 
-# Demo recipients: fixed 102-byte records (number 20, name 50, three groups of
+# Demo recipients in two groups (KUORO, TYÖ): fixed 102-byte records (number 20, name 50, three groups of
 # 10, a 16-bit mark 0), text in Windows-1252.
 if [ ! -e "$data/vastaan.dat" ]; then
   python3 - "$data/vastaan.dat" <<'PY'
@@ -29,12 +34,12 @@ import os, sys
 people = [
     ("0401234567", "Aalto Anna", "KUORO", "TYÖ", ""),
     ("0402345678", "Berg Bertil", "KUORO", "", ""),
-    ("0503456789", "Heikkinen Heikki", "TYÖ", "SEURA", ""),
-    ("0454567890", "Korhonen Kaisa", "SEURA", "", ""),
-    ("0405678901", "Lindqvist Lena", "KUORO", "SEURA", "TYÖ"),
+    ("0503456789", "Heikkinen Heikki", "TYÖ", "", ""),
+    ("0454567890", "Korhonen Kaisa", "KUORO", "", ""),
+    ("0405678901", "Lindqvist Lena", "KUORO", "TYÖ", ""),
     ("0506789012", "Mäkinen Matti", "TYÖ", "", ""),
     ("0447890123", "Nieminen Noora", "", "", ""),
-    ("0408901234", "Salo Sami", "SEURA", "", ""),
+    ("0408901234", "Salo Sami", "TYÖ", "", ""),
     ("0409012345", "Virtanen Ville", "KUORO", "", ""),
     ("0500123456", "Öhman Örjan", "TYÖ", "", ""),
 ]
@@ -51,17 +56,49 @@ PY
 fi
 
 ini="$conf/lumora.ini"
-if ! grep -qi '^[[:space:]]*polku[[:space:]]*=' "$ini" 2>/dev/null; then
-  if [ -s "$ini" ]; then
+# The index file is Windows-1252 text with CR LF line ends; the data folder is
+# written into it in that code page, so a home folder with "ä" or "ö" works. A
+# folder the code page cannot spell cannot be stored: say so and stop.
+python3 - "$ini" "$data/" <<'PY'
+import os, sys
+ini, folder = sys.argv[1], sys.argv[2]
+try:
+    value = folder.encode("cp1252")
+except UnicodeEncodeError:
+    sys.exit("first-run: the data folder %r has characters Windows-1252 cannot hold; "
+             "give another folder: first-run.sh FOLDER" % folder)
+try:
+    with open(ini, "rb") as f:
+        old = f.read()
+except FileNotFoundError:
+    old = None
+if old is None or not old.strip():
+    text = b"[Lumora]\r\npolku=" + value + b"\r\nAsetustiedosto=gsm.ini\r\n"
+else:
+    lines = old.split(b"\n")
+    section = None
+    for line in lines:
+        t = line.strip()
+        if t.startswith(b"[") and b"]" in t:
+            section = t[1:t.index(b"]")].strip().lower()
+        elif section == b"lumora" and b"=" in t and t.split(b"=", 1)[0].strip().lower() == b"polku":
+            sys.exit(0)  # the user's own setting stays
     # Put the key into an existing [Lumora] section, or add the section.
-    if grep -qi '^\[lumora\]' "$ini"; then
-      sed -i "0,/^\[[Ll][Uu][Mm][Oo][Rr][Aa]\]/s||&\r\npolku=$data/|" "$ini"
-    else
-      printf '[Lumora]\r\npolku=%s/\r\n' "$data" >> "$ini"
-    fi
-  else
-    printf '[Lumora]\r\npolku=%s/\r\nAsetustiedosto=gsm.ini\r\n' "$data" > "$ini"
-  fi
-fi
+    for i, line in enumerate(lines):
+        t = line.strip()
+        if t.startswith(b"[") and t[1:].split(b"]", 1)[0].strip().lower() == b"lumora":
+            lines.insert(i + 1, b"polku=" + value + b"\r")
+            break
+    else:
+        if lines[-1] != b"":
+            lines[-1] += b"\r"
+            lines.append(b"")
+        lines[-1:] = [b"[Lumora]\r", b"polku=" + value + b"\r", b""]
+    text = b"\n".join(lines)
+tmp = ini + ".tmp"
+with open(tmp, "wb") as f:
+    f.write(text)
+os.replace(tmp, ini)
+PY
 echo "Lumora data folder: $data/"
 echo "Index file:         $ini"

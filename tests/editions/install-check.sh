@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Installs the build into a scratch prefix and checks what a user's machine gets:
+# both editions, the gateway library where their run path points, the tools,
+# the presets, the desktop entries, the icon and the first-run step; then that
+# the installed run path really loads the installed library.
+#   usage: install-check.sh BUILD PREFIX PROBE BINDIR LIBDIR DATADIR LIBEXECDIR
+set -euo pipefail
+build=$1 prefix=$2 probe=$3 bindir=$4 libdir=$5 datadir=$6 libexecdir=$7
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+rm -rf "$prefix"
+cmake --install "$build" --prefix "$prefix" >/dev/null || fail "cmake --install"
+
+need() { [ -e "$prefix/$1" ] || fail "$1 not installed"; }
+need_exec() { need "$1"; [ -x "$prefix/$1" ] || fail "$1 not executable"; }
+need_exec "$bindir/lumoraf"
+need_exec "$bindir/lumoras"
+need "$libdir/lumora/libsendual.so"
+need_exec "$bindir/lumora-smppserver"
+# The modem simulator, once the build makes it.
+if [ -n "$(find "$build" -maxdepth 4 -type f -name 'lumora[-_]sim' -perm -u+x 2>/dev/null)" ]; then
+  need_exec "$bindir/lumora-sim"
+fi
+if [ -n "$(find "$build" -maxdepth 4 -type f -name 'lumora-cardsim' -perm -u+x 2>/dev/null)" ]; then
+  need_exec "$bindir/lumora-cardsim"
+fi
+for f in DTP2.ini asetus.ini dms.ini gsm.ini tcp.ini; do need "$datadir/lumora/presets/$f"; done
+need "$datadir/applications/lumoraf.desktop"
+need "$datadir/applications/lumoras.desktop"
+need "$datadir/icons/hicolor/scalable/apps/lumora.svg"
+need_exec "$libexecdir/lumora/lumora-first-run"
+
+# Each desktop entry starts its own edition and names the installed icon.
+for e in lumoraf lumoras; do
+  entry="$prefix/$datadir/applications/$e.desktop"
+  grep -qx "Exec=$e" "$entry" || fail "$e.desktop does not start $e"
+  grep -qx "Icon=lumora" "$entry" || fail "$e.desktop names another icon"
+  grep -qx "Type=Application" "$entry" || fail "$e.desktop is not an application entry"
+done
+
+# The editions' run path names the library folder relative to themselves.
+runpath() { readelf -d "$1" | sed -n 's/.*(\(RUNPATH\|RPATH\)).*\[\(.*\)\]/\2/p'; }
+for e in lumoraf lumoras; do
+  rp=$(runpath "$prefix/$bindir/$e")
+  [ "$rp" = "\$ORIGIN/../$libdir/lumora" ] || fail "$e run path is '$rp'"
+done
+
+# The probe carries the same run path; placed beside the installed editions it
+# must load the installed library, with nothing else pointing the loader at it.
+[ "$(runpath "$probe")" = "\$ORIGIN/../$libdir/lumora" ] || fail "probe run path is '$(runpath "$probe")'"
+cp "$probe" "$prefix/$bindir/lumora-gateway-probe"
+out=$(cd / && env -u LD_LIBRARY_PATH -u LD_PRELOAD "$prefix/$bindir/lumora-gateway-probe") || fail "probe: $out"
+loaded=$(realpath "$(echo "$out" | sed -n 1p)")
+[ "$loaded" = "$(realpath "$prefix/$libdir/lumora/libsendual.so")" ] || fail "loaded $loaded"
+[ "$(echo "$out" | sed -n 2p)" = "1" ] || fail "the entry did not refuse empty input: $out"
+rm "$prefix/$bindir/lumora-gateway-probe"
+
+# The installed first-run step finds the installed presets.
+home=$(mktemp -d)
+trap 'rm -rf "$home"' EXIT
+HOME="$home" XDG_CONFIG_HOME="" XDG_DATA_HOME="" "$prefix/$libexecdir/lumora/lumora-first-run" >/dev/null \
+  || fail "installed first-run step"
+cmp -s "$prefix/$datadir/lumora/presets/gsm.ini" "$home/.local/share/lumora/gsm.ini" || fail "presets not copied"
+echo "install layout OK"
