@@ -16,6 +16,15 @@ bool writeFileAtomically(const QString& path, const QByteArray& content, QString
         f.cancelWriting();
         return false;
     }
+    // Qt buffers small writes and only writes them out while committing; a write
+    // that fails there (full disk, file size limit) would still be committed,
+    // replacing the old file with a cut one. Flushing first catches it.
+    if (!f.flush()) {
+        if (error)
+            *error = f.errorString();
+        f.cancelWriting();
+        return false;
+    }
     if (!f.commit()) {
         if (error)
             *error = f.errorString();

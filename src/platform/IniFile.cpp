@@ -173,7 +173,9 @@ bool writePrivateProfileString(const QString& section, const QString& key,
 
     QByteArray v;
     if (value) {
-        v = cp1252::encode(*value);
+        // The Windows call takes a C string: the value ends at its first NUL.
+        // Callers rely on this to keep a key with an empty value.
+        v = cp1252::encode(value->left(value->indexOf(QChar(0))));
         qsizetype b = 0;
         while (b < v.size() && isBlank(v[b]))
             ++b;

@@ -1,6 +1,11 @@
 #include "shell/gsm.h"
 
 #include "compose/MessageLength.h"
+#include "directory/RecipientGrid.h"
+#include "compose/nmerkki.h"
+#include "compose/vakiov.h"
+#include "log/Loki.h"
+#include "log/SendLog.h"
 #include "platform/Clock.h"
 #include "platform/DesktopServices.h"
 #include "platform/HelpViewer.h"
@@ -146,10 +151,10 @@ void gsm::buildControls()
     m_Command3D1 = button3D(m_paneeli, "Command3D1", twipsRect(5130, 1860, 2355, 330));
 
     m_Panel3D2 = panel3D(m_paneeli, "Panel3D2", twipsRect(300, 2220, 7200, 2220), QFrame::Sunken);
-    m_VScroll1 = named(new QScrollBar(Qt::Vertical, m_Panel3D2), "VScroll1");
-    m_VScroll1->setGeometry(twipsRect(6900, 0, 270, 2180));
-    m_VScroll1->setRange(0, 0);
-    m_VScroll1->setSingleStep(1);
+    // The grid fills the panel and brings the boxes text1 and the scroll bar VScroll1.
+    m_grid = new RecipientGrid(m_Panel3D2);
+    m_grid->move(0, 0);
+    m_VScroll1 = m_grid->VScroll1();
 
     m_Label5 = autoSizeLabel(m_paneeli, "Label5", 336, 4536);
     m_Panel3D3 = panel3D(m_paneeli, "Panel3D3", twipsRect(2040, 4500, 5445, 285), QFrame::Sunken);
@@ -187,6 +192,9 @@ void gsm::buildControls()
     connect(m_lähetä, &QPushButton::clicked, this, &gsm::lähetä_Click);
     connect(m_Command3D3, &QPushButton::clicked, this, &gsm::Command3D3_Click);
     connect(m_Command3D4, &QPushButton::clicked, this, &gsm::Command3D4_Click);
+    connect(m_Command3D5, &QPushButton::clicked, m_grid, &RecipientGrid::Command3D5_Click);
+    connect(m_Command3D2, &QPushButton::clicked, m_grid, &RecipientGrid::Command3D2_Click);
+    connect(m_Command3D1, &QPushButton::clicked, m_grid, &RecipientGrid::Command3D1_Click);
 }
 
 void gsm::buildMenus()
@@ -458,20 +466,32 @@ SettingsControlTexts gsm::settingsControlTexts() const
 
 TcpipControlTexts gsm::tcpipControlTexts() const { return m_TCPIP ? m_TCPIP->controlTexts() : TcpipControlTexts{}; }
 
-void gsm::resetDirectoryPage() {}
+void gsm::resetDirectoryPage() { m_grid->directory().pageTop = -1; }
 
-void gsm::loadFirstDirectoryPage() {}
+void gsm::loadFirstDirectoryPage()
+{
+    m_grid->directory().setDataFolder(appPaths().dataFolder);
+    m_grid->loadFirstPage();
+}
 
-void gsm::loadNicknameDialog() {}
+void gsm::loadNicknameDialog()
+{
+    m_nmerkki = new nmerkki(appPaths().indexFile, this);
+    const QString message = m_nmerkki->startMessage(messageText());
+    if (message != messageText())
+        setMessageText(message);
+}
 
-void gsm::loadSendLog() {}
+void gsm::loadSendLog() { loadSendLogFile(sendLog(), sendLogPath()); }
 
-void gsm::clearMarksAndSaveDirectory() {}
+void gsm::clearMarksAndSaveDirectory() { m_grid->closeDown(); }
 
-void gsm::saveSendLog() {}
+void gsm::saveSendLog() { saveSendLogFile(sendLog(), sendLogPath()); }
 
 void gsm::unloadDialogs()
 {
+    delete m_loki;
+    m_loki = nullptr;
     delete m_asetukset;
     m_asetukset = nullptr;
     delete m_TCPIP;
@@ -502,12 +522,33 @@ void gsm::showSettingsDialogForProfile(Profile profile)
     m_asetukset->activateWindow();
 }
 
-void gsm::log_Click() {}
+void gsm::log_Click()
+{
+    if (!m_loki)
+        m_loki = new Loki(sendLog(), this);
+    m_loki->show();
+    m_loki->raise();
+    m_loki->activateWindow();
+}
 
-void gsm::nimmari_Click() {}
+void gsm::nimmari_Click()
+{
+    if (!m_nmerkki)
+        m_nmerkki = new nmerkki(appPaths().indexFile, this);
+    const QString message = m_nmerkki->run(messageText());
+    if (message != messageText())
+        setMessageText(message);
+}
 
-void gsm::vakioviestit_Click() {}
+void gsm::vakioviestit_Click()
+{
+    if (!m_vakiov)
+        m_vakiov = new vakiov(appPaths().dataFolder, this);
+    const QString message = m_vakiov->run(messageText());
+    if (message != messageText())
+        setMessageText(message);
+}
 
-void gsm::poista_Click() {}
+void gsm::poista_Click() { m_grid->poista_Click(); }
 
 void gsm::lähetä_Click() {}

@@ -8,6 +8,7 @@
 #include <memory>
 
 class Comm1;
+class Loki;
 class SalaPasswordPrompt;
 class TCPIP;
 class asetukset;
@@ -22,7 +23,10 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QScrollBar;
+class RecipientGrid;
+class nmerkki;
 class tietoa;
+class vakiov;
 
 // The main window: the message box, the recipient grid's frame, the sender
 // number, the send / quit / help buttons, the hidden progress panel and the
@@ -100,6 +104,8 @@ public:
     QPushButton* Command3D1() const { return m_Command3D1; }
     QFrame* Panel3D2() const { return m_Panel3D2; }
     QScrollBar* VScroll1() const { return m_VScroll1; }
+    // The recipient grid in Panel3D2 (text1, VScroll1) and its directory file.
+    RecipientGrid* recipientGrid() const { return m_grid; }
     QGroupBox* pane() const { return m_pane; }
     QListWidget* List1() const { return m_List1; }
     QPushButton* nappi() const { return m_nappi; }
@@ -177,6 +183,7 @@ private:
     QPushButton* m_Command3D1 = nullptr;
     QFrame* m_Panel3D2 = nullptr;
     QScrollBar* m_VScroll1 = nullptr;
+    RecipientGrid* m_grid = nullptr;
     QLabel* m_Label5 = nullptr;
     QFrame* m_Panel3D3 = nullptr;
     QLineEdit* m_lähettäjä = nullptr;
@@ -213,4 +220,7 @@ private:
     QAction* m_tieto = nullptr;
 
     tietoa* m_tietoa = nullptr;
+    Loki* m_loki = nullptr;
+    nmerkki* m_nmerkki = nullptr;
+    vakiov* m_vakiov = nullptr;
 };

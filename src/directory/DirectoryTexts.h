@@ -1,0 +1,14 @@
+#pragma once
+#include <QString>
+
+// The recipient directory's message texts in the edition's language.
+struct DirectoryTexts {
+    // The delete question is deleteQuestionStart + name + deleteQuestionEnd.
+    QString deleteQuestionStart;
+    QString deleteQuestionEnd;
+    // %1 the file, %2 the system's reason.
+    QString writeFailed;
+    QString readFailed;
+};
+
+const DirectoryTexts& directoryTexts();

@@ -1,0 +1,12 @@
+#include "directory/DirectoryTexts.h"
+
+const DirectoryTexts& directoryTexts()
+{
+    static const DirectoryTexts texts{
+        QStringLiteral("Poistetaanko '"),
+        QStringLiteral("' ?"),
+        QStringLiteral("Vastaanottajaluetteloa %1 ei voitu tallentaa; tiedosto on ennallaan.\n%2"),
+        QStringLiteral("Vastaanottajaluetteloa %1 ei voitu lukea.\n%2"),
+    };
+    return texts;
+}

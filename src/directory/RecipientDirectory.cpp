@@ -1,0 +1,483 @@
+#include "directory/RecipientDirectory.h"
+
+#include "directory/DirectoryTexts.h"
+#include "platform/MessageBox.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+constexpr int kSize = RecipientRecord::Size;
+// Records copied per read or write while rewriting.
+constexpr qsizetype kChunkRecords = 512;
+
+bool posixRename(const QString& from, const QString& to, QString* error)
+{
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+        return true;
+    if (error)
+        *error = QString::fromLocal8Bit(std::strerror(errno));
+    return false;
+}
+
+// Makes the rename itself durable: without this a crash right after it could
+// bring back the old directory entry.
+void syncFolder(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder).constData(),
+                          O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// The ordering of the sort list: case-insensitive text order on the file's
+// Windows-1252 characters, the space below digits and letters, equal keys kept in
+// file order. Upper-case letters rank as their lower-case forms, a NUL as a
+// space; å ranks before ä, as in the Finnish and Swedish alphabets (their codes
+// are the other way round).
+struct CollationTable {
+    uchar weight[256];
+    CollationTable()
+    {
+        for (int b = 0; b < 256; ++b)
+            weight[b] = uchar(b);
+        for (int b = 'A'; b <= 'Z'; ++b)
+            weight[b] = uchar(b + 32);
+        for (int b = 0xC0; b <= 0xDE; ++b)
+            if (b != 0xD7)
+                weight[b] = uchar(b + 32);
+        weight[0x8A] = 0x9A; // Š
+        weight[0x8C] = 0x9C; // Œ
+        weight[0x8E] = 0x9E; // Ž
+        weight[0x9F] = 0xFF; // Ÿ
+        weight[0] = ' ';
+        weight[0xC5] = weight[0xE5] = 0xE4; // Å å
+        weight[0xC4] = weight[0xE4] = 0xE5; // Ä ä
+    }
+};
+
+uchar collationWeight(uchar b)
+{
+    static const CollationTable table;
+    return table.weight[b];
+}
+
+template <typename Record> auto& fieldOfBox(Record& r, int column)
+{
+    switch (column) {
+    case 0: return r.name;
+    case 1: return r.number;
+    default: return r.groups[size_t(column - 2)];
+    }
+}
+} // namespace
+
+RecipientDirectory::RecipientDirectory(const QString& dataFolder)
+    : m_folder(dataFolder), m_rename(posixRename)
+{
+}
+
+void RecipientDirectory::reportWriteFailure(const QString& reason)
+{
+    showMessage(directoryTexts().writeFailed.arg(QDir::toNativeSeparators(filePath()), reason));
+}
+
+void RecipientDirectory::reportReadFailure(const QString& reason)
+{
+    showMessage(directoryTexts().readFailed.arg(QDir::toNativeSeparators(filePath()), reason));
+}
+
+QByteArray RecipientDirectory::pageBytes() const
+{
+    QByteArray bytes;
+    bytes.reserve(PageRows * kSize);
+    for (int n = 0; n < PageRows; ++n)
+        pageBuffer[size_t(n)].appendTo(bytes);
+    return bytes;
+}
+
+bool RecipientDirectory::writePageBack(QFile& f)
+{
+    // A page whose bytes are those it was read with is on file already (rows
+    // past the end read as NUL records, which are blank either way), so
+    // scrolling through the directory only writes pages that were edited.
+    const QByteArray page = pageBytes();
+    if (page == m_pageOnFile)
+        return true;
+    const qint64 pos = qint64(pageTop) * kSize;
+    QByteArray bytes;
+    // A page past the end of the file: fill the gap with NUL records (blank, so
+    // the next rewrite drops them) rather than leave its content to the platform.
+    if (f.size() < pos)
+        bytes.fill('\0', pos - f.size());
+    bytes += page;
+    const qint64 start = std::min(pos, f.size());
+    if (!f.seek(start) || f.write(bytes) != bytes.size() || !f.flush()) {
+        reportWriteFailure(f.errorString());
+        return false;
+    }
+    m_pageOnFile = page;
+    return true;
+}
+
+bool RecipientDirectory::writePageBack()
+{
+    if (pageBytes() == m_pageOnFile)
+        return true;
+    QFile f(filePath());
+    if (!f.open(QIODevice::ReadWrite)) {
+        reportWriteFailure(f.errorString());
+        return false;
+    }
+    return writePageBack(f);
+}
+
+void RecipientDirectory::LoadPage(int scrollValue)
+{
+    scrollValue = qBound(0, scrollValue, MaxScrollValue);
+    QFile f(filePath());
+    // Opening for reading and writing creates a missing file empty; a file that
+    // may only be read is still shown.
+    const bool writable = f.open(QIODevice::ReadWrite);
+    if (scrollValue != pageTop && pageTop >= 0) {
+        if (writable)
+            writePageBack(f);
+        else
+            writePageBack(); // reports why the page cannot be written
+    }
+    pageTop = qint16(scrollValue);
+
+    int read = 0;
+    if (writable || f.open(QIODevice::ReadOnly)) {
+        const qint64 pos = qint64(pageTop) * kSize;
+        if (f.size() > pos && f.seek(pos)) {
+            const QByteArray bytes = f.read(PageRows * kSize);
+            for (qsizetype at = 0; at < bytes.size() && read < PageRows; at += kSize)
+                pageBuffer[size_t(read++)] = RecipientRecord::fromBytes(
+                    bytes.constData() + at, std::min<qsizetype>(kSize, bytes.size() - at));
+        }
+    }
+    for (int n = read; n < PageRows; ++n)
+        pageBuffer[size_t(n)] = pageBuffer[BlankSlot];
+    m_pageOnFile = pageBytes();
+}
+
+bool RecipientDirectory::replaceFileWithTemp(QFile& temp)
+{
+    QString reason;
+    bool ok = temp.flush();
+    if (ok && ::fsync(temp.handle()) != 0) {
+        ok = false;
+        reason = QString::fromLocal8Bit(std::strerror(errno));
+    }
+    if (!ok && reason.isEmpty())
+        reason = temp.errorString();
+    temp.close();
+    if (ok && temp.error() != QFileDevice::NoError) {
+        ok = false;
+        reason = temp.errorString();
+    }
+    // The rename replaces the old file in one step, so there is never a moment
+    // without a complete directory on disk.
+    if (ok && !m_rename(tempPath(), filePath(), &reason))
+        ok = false;
+    if (!ok) {
+        QFile::remove(tempPath());
+        reportWriteFailure(reason);
+        return false;
+    }
+    syncFolder(m_folder);
+    return true;
+}
+
+int RecipientDirectory::RewriteDirectory(qint16 mode)
+{
+    m_failed = true;
+    if (pageTop >= 0 && !writePageBack())
+        return 0;
+
+    QFile::remove(tempPath()); // a missing temporary file is the normal case
+    QFile in(filePath());
+    if (!in.open(QIODevice::ReadOnly) && in.exists()) {
+        reportReadFailure(in.errorString());
+        return 0;
+    }
+    QFile out(tempPath());
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        reportWriteFailure(out.errorString());
+        return 0;
+    }
+
+    int count = 0;
+    QByteArray pending;
+    QByteArray written;
+    RecipientRecord& scan = pageBuffer[ScanSlot];
+    char rec[kSize];
+    bool end = !in.isOpen();
+    while (!end) {
+        const QByteArray chunk = in.read(kChunkRecords * kSize);
+        if (in.error() != QFileDevice::NoError) {
+            reportReadFailure(in.errorString());
+            out.close();
+            QFile::remove(tempPath());
+            return 0;
+        }
+        end = chunk.isEmpty();
+        pending.append(chunk);
+        // Whole records; at the end also a partial one, read as if padded with NULs.
+        const qsizetype usable = end ? pending.size() : pending.size() / kSize * kSize;
+        for (qsizetype at = 0; at < usable; at += kSize) {
+            const qsizetype n = std::min<qsizetype>(kSize, usable - at);
+            std::memset(rec, 0, kSize);
+            std::memcpy(rec, pending.constData() + at, size_t(n));
+            if (RecipientRecord::bytesBlank(rec))
+                continue;
+            qint16 mark = RecipientRecord::markOfBytes(rec);
+            bool deleted = false;
+            if (mode == DeleteMarked && mark != 0) {
+                scan = RecipientRecord::fromBytes(rec, kSize);
+                const DirectoryTexts& t = directoryTexts();
+                deleted = showMessage(t.deleteQuestionStart + TrimTrailingSpaces(BlankNuls(scan.name)) +
+                                          t.deleteQuestionEnd,
+                                      MsgIcon::Exclamation, MsgButtons::YesNo) == MsgAnswer::Yes;
+            } else if (mode == MarkGroup && mark != groupMark) {
+                scan = RecipientRecord::fromBytes(rec, kSize);
+                for (const QString& g : scan.groups)
+                    if (TrimTrailingSpaces(BlankNuls(g)).toUpper() == groupKey)
+                        mark = groupMark;
+            } else if (mode == ClearMarks) {
+                mark = 0;
+            }
+            if (deleted)
+                continue;
+            RecipientRecord::setMarkOfBytes(rec, mark);
+            written.append(rec, kSize);
+            if (mark != 0)
+                ++count;
+        }
+        pending.remove(0, usable);
+        if (written.size() >= kChunkRecords * kSize || end) {
+            if (out.write(written) != written.size()) {
+                const QString reason = out.errorString();
+                out.close();
+                QFile::remove(tempPath());
+                reportWriteFailure(reason);
+                return 0;
+            }
+            written.clear();
+        }
+    }
+    in.close();
+    if (!replaceFileWithTemp(out))
+        return 0;
+    pageTop = -1;
+    m_failed = false;
+    return count;
+}
+
+bool RecipientDirectory::SortDirectory(qint16 nameStart, qint16 numberStart, qint16 groupStart)
+{
+    struct Block {
+        int start, width;
+    };
+    const Block blocks[3] = {{nameStart - 1, RecipientRecord::NameWidth},
+                             {numberStart - 1, RecipientRecord::NumberWidth},
+                             {groupStart - 1, 3 * RecipientRecord::GroupWidth}};
+    // The three blocks must tile the first 100 key characters exactly.
+    int covered = 0;
+    for (const Block& b : blocks) {
+        if (b.start < 0 || b.start + b.width > 100)
+            return false;
+        for (const Block& o : blocks)
+            if (&o != &b && b.start < o.start + o.width && o.start < b.start + b.width)
+                return false;
+        covered += b.width;
+    }
+    Q_ASSERT(covered == 100);
+
+    RewriteDirectory(FlushAndCompact);
+    if (m_failed)
+        return false;
+    m_failed = true;
+
+    QFile in(filePath());
+    if (!in.open(QIODevice::ReadOnly)) {
+        if (!in.exists()) { // nothing to sort
+            m_failed = false;
+            return true;
+        }
+        reportReadFailure(in.errorString());
+        return false;
+    }
+    QByteArray bytes = in.readAll();
+    if (in.error() != QFileDevice::NoError) {
+        reportReadFailure(in.errorString());
+        return false;
+    }
+    in.close();
+    if (bytes.size() % kSize != 0) // cannot follow a rewrite, but never read past the end
+        bytes.append(kSize - bytes.size() % kSize, '\0');
+
+    const int k = qBound(0, int(groupSortColumn), 2);
+    const int o1 = k == 0 ? 1 : 0;
+    const int o2 = k == 2 ? 1 : 2;
+    // Where each of the 100 key characters comes from in the record: the blocks
+    // in layout order, the group block as group k, o1, o2.
+    int source[100];
+    for (int i = 0; i < RecipientRecord::NameWidth; ++i)
+        source[blocks[0].start + i] = 20 + i;
+    for (int i = 0; i < RecipientRecord::NumberWidth; ++i)
+        source[blocks[1].start + i] = i;
+    const int groupColumns[3] = {k, o1, o2};
+    for (int g = 0; g < 3; ++g)
+        for (int i = 0; i < RecipientRecord::GroupWidth; ++i)
+            source[blocks[2].start + g * RecipientRecord::GroupWidth + i] = 70 + groupColumns[g] * 10 + i;
+
+    struct Item {
+        QByteArray order; // collation weights of the key
+        qsizetype at;     // the record's offset in the file
+    };
+    const qsizetype n = (bytes.size() + kSize - 1) / kSize;
+    std::vector<Item> items;
+    items.reserve(size_t(n));
+    for (qsizetype at = 0; at < bytes.size(); at += kSize) {
+        const auto* rec = reinterpret_cast<const uchar*>(bytes.constData() + at);
+        QByteArray order(100, Qt::Uninitialized);
+        for (int i = 0; i < 100; ++i)
+            order[i] = char(collationWeight(rec[source[i]]));
+        // The mark as signed decimal text at position 101 (" 0", "-1"), last in rank.
+        const qint16 mark = RecipientRecord::markOfBytes(reinterpret_cast<const char*>(rec));
+        order += (mark >= 0 ? QByteArray(" ") : QByteArray()) + QByteArray::number(mark);
+        items.push_back({order, at});
+    }
+    std::stable_sort(items.begin(), items.end(),
+                     [](const Item& a, const Item& b) { return a.order < b.order; });
+
+    // Every field goes back to its own place; NUL padding becomes spaces, as for
+    // any field that has been through the sort key.
+    QByteArray out;
+    out.reserve(n * kSize);
+    for (const Item& item : items) {
+        char rec[kSize];
+        std::memcpy(rec, bytes.constData() + item.at, size_t(kSize));
+        for (int i = 0; i < 100; ++i)
+            if (rec[i] == '\0')
+                rec[i] = ' ';
+        out.append(rec, kSize);
+    }
+
+    // The sorted file goes through the temporary file too, so a failure part way
+    // never leaves a half-sorted directory.
+    QFile::remove(tempPath());
+    QFile temp(tempPath());
+    if (!temp.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        reportWriteFailure(temp.errorString());
+        return false;
+    }
+    if (temp.write(out) != out.size()) {
+        const QString reason = temp.errorString();
+        temp.close();
+        QFile::remove(tempPath());
+        reportWriteFailure(reason);
+        return false;
+    }
+    if (!replaceFileWithTemp(temp))
+        return false;
+    pageTop = -1;
+    m_failed = false;
+    return true;
+}
+
+bool RecipientDirectory::sortByGroup()
+{
+    const bool ok = sortBy(ByGroup);
+    groupSortColumn = qint16((groupSortColumn + 1) % 3);
+    return ok;
+}
+
+bool RecipientDirectory::markGroupFromBox(int index, const QString& text)
+{
+    if (index < 20 || !isBoxIndex(index))
+        return false;
+    groupKey = TrimTrailingSpaces(text.toUpper());
+    if (groupKey.isEmpty())
+        return false;
+    groupMark = pageBuffer[size_t(index % 10)].marked;
+    RewriteDirectory(MarkGroup);
+    return true;
+}
+
+int RecipientDirectory::maxLengthOfBox(int index)
+{
+    switch (index / 10) {
+    case 0: return RecipientRecord::NameWidth;
+    case 1: return RecipientRecord::NumberWidth;
+    default: return RecipientRecord::GroupWidth;
+    }
+}
+
+QString RecipientDirectory::boxText(int index) const
+{
+    if (!isBoxIndex(index))
+        return QString();
+    const QString& field = fieldOfBox(pageBuffer[size_t(index % 10)], index / 10);
+    // A text box ends its text at the first NUL, so a NUL-padded field shows its
+    // characters before the padding and a field of NULs shows empty.
+    const qsizetype nul = field.indexOf(QChar(0));
+    return TrimTrailingSpaces(nul < 0 ? field : field.left(nul));
+}
+
+void RecipientDirectory::storeBoxText(int index, const QString& text)
+{
+    if (!isBoxIndex(index))
+        return;
+    QString& field = fieldOfBox(pageBuffer[size_t(index % 10)], index / 10);
+    field = RecipientRecord::padded(text, maxLengthOfBox(index));
+}
+
+bool RecipientDirectory::toggleRowMark(int row)
+{
+    if (row < 0 || row >= PageRows)
+        return false;
+    RecipientRecord& r = pageBuffer[size_t(row)];
+    if (r.isMarked())
+        r.marked = 0;
+    else if (numberReadsNonZero(r.number))
+        r.marked = -1;
+    else
+        return false;
+    return true;
+}
+
+bool RecipientDirectory::growsScrollRange(int index, int scrollValue, int scrollMaximum) const
+{
+    return index == PageRows - 1 && scrollValue == scrollMaximum && scrollMaximum < MaxScrollValue &&
+           !TrimTrailingSpaces(BlankNuls(pageBuffer[PageRows - 1].name)).isEmpty();
+}
+
+int RecipientDirectory::scrollMaximumForSize(qint64 bytes)
+{
+    // Division then rounding half to even, the way the 16-bit conversion rounds
+    // (969 bytes, 9.5 - 8 = 1.5, gives 2; 867 bytes, 0.5, gives 0).
+    const double exact = double(bytes) / kSize - PageRows;
+    const double rounded = std::nearbyint(exact);
+    return int(qBound(0.0, rounded, double(MaxScrollValue)));
+}
+
+int RecipientDirectory::initialScrollMaximum() const
+{
+    const QFileInfo info(filePath());
+    return info.exists() ? scrollMaximumForSize(info.size()) : 0;
+}

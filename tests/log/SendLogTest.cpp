@@ -1,0 +1,216 @@
+#include "log/SendLog.h"
+#include "settings/Profiles.h"
+#include "support/FileSizeLimit.h"
+#include "support/TempDir.h"
+
+#include <QDir>
+#include <QRandomGenerator>
+#include <QTest>
+
+#include <algorithm>
+
+namespace {
+QStringList listed(const SendLog& log) { return log.lines(); }
+} // namespace
+
+class SendLogTest : public QObject {
+    Q_OBJECT
+private slots:
+    void insertsAtSortedPlace_data()
+    {
+        QTest::addColumn<QStringList>("inserted");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("day before month") << QStringList{"17.12.99 14:05 OK, Liisa, 0401", "05.01.00 09:30 OK, Matti, 0402"}
+                                          << QStringList{"05.01.00 09:30 OK, Matti, 0402", "17.12.99 14:05 OK, Liisa, 0401"};
+        QTest::newRow("months interleave")
+            << QStringList{"02.02.01 10:00 b", "01.03.01 10:00 c", "01.01.02 10:00 a", "02.01.01 10:00 d"}
+            << QStringList{"01.01.02 10:00 a", "01.03.01 10:00 c", "02.01.01 10:00 d", "02.02.01 10:00 b"};
+        QTest::newRow("time orders within a day")
+            << QStringList{"05.01.00 21:00 x", "05.01.00 09:30 x", "05.01.00 09:29 y"}
+            << QStringList{"05.01.00 09:29 y", "05.01.00 09:30 x", "05.01.00 21:00 x"};
+        // Lines equal but for case stay in the order they came in.
+        QTest::newRow("case-insensitive") << QStringList{"b", "A", "a", "B", "c"} << QStringList{"A", "a", "b", "B", "c"};
+        QTest::newRow("letters with case") << QStringList{"Zeta", "alfa", "ZETA", "Beta"}
+                                           << QStringList{"alfa", "Beta", "Zeta", "ZETA"};
+        QTest::newRow("windows-1252 letters") << QStringList{QString::fromUtf8("Äiti"), QString::fromUtf8("äiti"), "Aiti"}
+                                              << QStringList{"Aiti", QString::fromUtf8("Äiti"), QString::fromUtf8("äiti")};
+        QTest::newRow("not log lines") << QStringList{"", "zzz", "  indented", "05.01.00 x"}
+                                       << QStringList{"", "  indented", "05.01.00 x", "zzz"};
+    }
+    void insertsAtSortedPlace()
+    {
+        QFETCH(QStringList, inserted);
+        QFETCH(QStringList, expected);
+        SendLog one;
+        for (const QString& l : inserted)
+            one.insertLine(l);
+        QCOMPARE(listed(one), expected);
+        // Loading the same lines from a file gives the same order.
+        SendLog loaded;
+        QByteArray bytes;
+        for (const QString& l : inserted)
+            bytes += l.toLatin1() + "\r\n";
+        loaded.addText(bytes);
+        QCOMPARE(listed(loaded), expected);
+    }
+
+    // Lines added one by one, loaded in bulk, or loaded and then appended to all
+    // end in one case-insensitive ascending order.
+    void randomLinesStaySorted()
+    {
+        QRandomGenerator rng(42);
+        QStringList lines;
+        const QString letters = QStringLiteral("aAbBzZ09 .:");
+        for (int i = 0; i < 2000; ++i) {
+            QString l;
+            const int n = 1 + int(rng.bounded(8));
+            for (int k = 0; k < n; ++k)
+                l += letters.at(int(rng.bounded(letters.size())));
+            lines << l;
+        }
+        SendLog oneByOne;
+        for (const QString& l : lines)
+            oneByOne.insertLine(l);
+        SendLog bulk;
+        QByteArray bytes;
+        for (const QString& l : lines.mid(0, 1000))
+            bytes += l.toLatin1() + "\r\n";
+        bulk.addText(bytes);
+        for (const QString& l : lines.mid(1000))
+            bulk.insertLine(l);
+
+        QStringList expected = lines;
+        std::stable_sort(expected.begin(), expected.end(), &SendLog::lessThan);
+        QCOMPARE(oneByOne.lines(), expected);
+        QCOMPARE(bulk.lines(), expected);
+    }
+
+    void insertReturnsRowAndSignalsView()
+    {
+        SendLog log;
+        log.insertLine("10.01.00 a");
+        log.insertLine("30.01.00 c");
+        int signalled = -1;
+        connect(&log, &QAbstractItemModel::rowsInserted, this,
+                [&](const QModelIndex&, int first, int) { signalled = first; });
+        QCOMPARE(log.insertLine("20.01.00 b"), 1);
+        QCOMPARE(signalled, 1);
+        QCOMPARE(log.data(log.index(1)).toString(), QString("20.01.00 b"));
+        QCOMPARE(log.rowCount(), 3);
+    }
+
+    void splitsLines_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("empty") << QByteArray() << QStringList{};
+        QTest::newRow("crlf") << QByteArray("a\r\nb\r\n") << QStringList{"a", "b"};
+        QTest::newRow("no final line end") << QByteArray("a\r\nb") << QStringList{"a", "b"};
+        QTest::newRow("lf only") << QByteArray("a\nb\n") << QStringList{"a", "b"};
+        QTest::newRow("cr only") << QByteArray("a\rb\r") << QStringList{"a", "b"};
+        QTest::newRow("empty lines kept") << QByteArray("a\r\n\r\nb\r\n") << QStringList{"a", "", "b"};
+        QTest::newRow("one empty line") << QByteArray("\r\n") << QStringList{""};
+        QTest::newRow("windows-1252") << QByteArray("\xe4\xf6\xe5\x80\r\n")
+                                      << QStringList{QString::fromUtf8("äöå€")};
+    }
+    void splitsLines()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, lines);
+        QCOMPARE(splitTextLines(bytes), lines);
+    }
+
+    void roundTripIsByteForByte()
+    {
+        TempDir d;
+        const QByteArray original("01.02.03 10:00 L\xe4hetetty, \xc4ij\xe4, 0401234567\r\n"
+                                  "01.02.03 10:00 l\xe4hetetty, \xf6rn, 040\r\n"
+                                  "17.12.99 14:05 Ei yhteytt\xe4, Mikko, 0501\r\n"
+                                  "not a log line at all \x80\x81\x9d\r\n");
+        d.write("loki.txt", original);
+        SendLog log;
+        QVERIFY(log.load(d.file("loki.txt")));
+        QCOMPARE(log.count(), 4);
+        QVERIFY(log.save(d.file("loki.txt")));
+        QCOMPARE(d.read("loki.txt"), original);
+    }
+
+    void unsortedFileIsWrittenSorted()
+    {
+        TempDir d;
+        d.write("loki.txt", "17.12.99 14:05 b\n05.01.00 09:30 a\r\nA\r");
+        SendLog log;
+        QVERIFY(log.load(d.file("loki.txt")));
+        QVERIFY(log.save(d.file("loki.txt")));
+        QCOMPARE(d.read("loki.txt"), QByteArray("05.01.00 09:30 a\r\n17.12.99 14:05 b\r\nA\r\n"));
+    }
+
+    void missingOrUnreadableFileLoadsNothing()
+    {
+        TempDir d;
+        SendLog log;
+        log.insertLine("kept");
+        QVERIFY(!log.load(d.file("loki.txt")));
+        QVERIFY(QDir(d.path()).mkdir("loki.txt"));
+        QVERIFY(!log.load(d.file("loki.txt")));
+        QCOMPARE(log.lines(), QStringList{"kept"});
+    }
+
+    void emptyLogWritesEmptyFile()
+    {
+        TempDir d;
+        SendLog log;
+        d.write("loki.txt", "");
+        QVERIFY(log.load(d.file("loki.txt")));
+        QCOMPARE(log.count(), 0);
+        QVERIFY(log.save(d.file("new.txt")));
+        QVERIFY(QFile::exists(d.file("new.txt")));
+        QCOMPARE(d.read("new.txt"), QByteArray());
+    }
+
+    void deletedLinesLeaveTheFile()
+    {
+        TempDir d;
+        d.write("loki.txt", "a\r\nb\r\nc\r\n");
+        SendLog log;
+        log.load(d.file("loki.txt"));
+        log.removeLine(1);
+        log.removeLine(5); // out of range: nothing
+        log.removeLine(-1);
+        QVERIFY(log.save(d.file("loki.txt")));
+        QCOMPARE(d.read("loki.txt"), QByteArray("a\r\nc\r\n"));
+    }
+
+    void failedSaveKeepsOldFile()
+    {
+        TempDir d;
+        const QByteArray old("01.01.01 00:00 old\r\n");
+        d.write("loki.txt", old);
+        SendLog log;
+        for (int i = 0; i < 200; ++i)
+            log.insertLine(QStringLiteral("%1.01.01 12:00 a rather long line for the limit").arg(i % 28 + 1));
+        QString error;
+        {
+            FileSizeLimit limit(100);
+            QVERIFY(!log.save(d.file("loki.txt"), &error));
+        }
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(d.read("loki.txt"), old);
+        QCOMPARE(QDir(d.path()).entryList(QDir::Files), QStringList{"loki.txt"});
+    }
+
+    void appendLogLineGoesToTheProgramLog()
+    {
+        TempDir d;
+        setAppPaths(AppPaths{d.file("lumora.ini"), d.path()});
+        QCOMPARE(sendLogPath(), d.file("loki.txt"));
+        sendLog().clear();
+        AppendLogLine("2");
+        AppendLogLine("1");
+        QCOMPARE(sendLog().lines(), (QStringList{"1", "2"}));
+        sendLog().clear();
+    }
+};
+
+QTEST_GUILESS_MAIN(SendLogTest)
+#include "SendLogTest.moc"
