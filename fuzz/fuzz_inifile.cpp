@@ -19,14 +19,12 @@ const char* const kKeys[] = {"k", "K2", "polku", "a b", "v"};
 constexpr int kSectionCount = int(std::size(kSections));
 constexpr int kKeyCount = int(std::size(kKeys));
 
-QString spell(const char* name, bool upper)
-{
+QString spell(const char* name, bool upper) {
     QString s = QString::fromLatin1(name);
     return upper ? s.toUpper() : s;
 }
 
-QString readKey(const QString& file, int s, int k)
-{
+QString readKey(const QString& file, int s, int k) {
     QString out;
     inifile::getPrivateProfileString(QString::fromLatin1(kSections[s]), QString::fromLatin1(kKeys[k]), &out,
                                      4096, file);
@@ -35,8 +33,7 @@ QString readKey(const QString& file, int s, int k)
 
 // What the reader gives back for a written value: the writer drops leading
 // blanks, the reader trailing blanks and one pair of matching quotes.
-QString expectedRead(QByteArray v)
-{
+QString expectedRead(QByteArray v) {
     qsizetype b = 0;
     while (b < v.size() && (v[b] == ' ' || v[b] == '\t'))
         ++b;
@@ -48,8 +45,7 @@ QString expectedRead(QByteArray v)
     return cp1252::decode(v);
 }
 
-[[noreturn]] void fail(const char* what, int s, int k, const QString& got, const QString& want)
-{
+[[noreturn]] void fail(const char* what, int s, int k, const QString& got, const QString& want) {
     fprintf(stderr, "%s: [%s] %s read \"%s\", expected \"%s\"\n", what, kSections[s], kKeys[k],
             got.toUtf8().constData(), want.toUtf8().constData());
     abort();
@@ -57,9 +53,10 @@ QString expectedRead(QByteArray v)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
-    static QTemporaryDir dir(QDir(QFile::exists(QStringLiteral("/dev/shm")) ? QStringLiteral("/dev/shm") : QDir::tempPath()).filePath(QStringLiteral("lumora-fuzz-XXXXXX")));
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static QTemporaryDir dir(
+        QDir(QFile::exists(QStringLiteral("/dev/shm")) ? QStringLiteral("/dev/shm") : QDir::tempPath())
+            .filePath(QStringLiteral("lumora-fuzz-XXXXXX")));
     static const QString file = dir.path() + QStringLiteral("/fuzz.ini");
 
     FuzzedDataProvider in(data, size);
@@ -90,7 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             value = cp1252::decode(v);
             want = expectedRead(v);
         }
-        if (!inifile::writePrivateProfileString(spell(kSections[s], upper), spell(kKeys[k], !upper), value, file))
+        if (!inifile::writePrivateProfileString(spell(kSections[s], upper), spell(kKeys[k], !upper), value,
+                                                file))
             abort();
         const QString got = readKey(file, s, k);
         if (got != want)
