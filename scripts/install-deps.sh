@@ -2,7 +2,7 @@
 # Installs the Debian packages Lumora needs to build, test and run, if missing.
 set -euo pipefail
 pkgs=(cmake ninja-build g++ pkg-config ccache qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev
-      xvfb xauth python3)
+      xvfb xauth python3 libsmpp34-dev)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -91,13 +91,14 @@ void RecipientGridBox::keyPressEvent(QKeyEvent* event)
     QLineEdit::keyPressEvent(event);
 }
 
-RecipientGrid::RecipientGrid(QWidget* parent) : QWidget(parent)
+QSize RecipientGrid::frameSize() { return QSize(px(kFrameWidth), px(kFrameHeight)); }
+
+RecipientGrid::RecipientGrid(QWidget* frame) : QObject(frame), m_frame(frame)
 {
-    setFixedSize(px(kFrameWidth), px(kFrameHeight));
     for (int column = 0; column < 5; ++column) {
         for (int row = 0; row < RecipientDirectory::PageRows; ++row) {
             const int index = column * 10 + row;
-            auto* box = new RecipientGridBox(this, index, this);
+            auto* box = new RecipientGridBox(this, index, frame);
             box->setObjectName(QStringLiteral("text1"));
             box->setProperty("index", index);
             box->setMaxLength(RecipientDirectory::maxLengthOfBox(index));
@@ -113,10 +114,10 @@ RecipientGrid::RecipientGrid(QWidget* parent) : QWidget(parent)
             QWidget* next = column < 4 ? m_boxes[size_t((column + 1) * 10 + row)]
                                        : (row < 7 ? m_boxes[size_t(row + 1)] : nullptr);
             if (next)
-                setTabOrder(m_boxes[size_t(column * 10 + row)], next);
+                QWidget::setTabOrder(m_boxes[size_t(column * 10 + row)], next);
         }
 
-    m_scroll = new QScrollBar(Qt::Vertical, this);
+    m_scroll = new QScrollBar(Qt::Vertical, frame);
     m_scroll->setObjectName(QStringLiteral("VScroll1"));
     m_scroll->setGeometry(px(kScrollLeft), 0, px(kScrollWidth), px(kScrollHeight));
     m_scroll->setRange(0, 0);

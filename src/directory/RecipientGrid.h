@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QLineEdit>
 #include <QPalette>
+#include <QSize>
 #include <QWidget>
 
 #include <array>
@@ -29,17 +30,24 @@ private:
     int m_index;
 };
 
-// The eight-row recipient grid of the main window. It fills the frame it is put
-// in (the main window's Panel3D2, 7200 x 2220 twips): the 40 boxes text1 (index =
-// column * 10 + row; name, number, group 1-3) and the scroll bar VScroll1, whose
-// value is the directory record shown in row 0.
+// The eight-row recipient grid of the main window. It puts its controls straight
+// into the frame it is given (the main window's Panel3D2, 7200 x 2220 twips), as
+// the form lays them out: the 40 boxes text1 (index = column * 10 + row; name,
+// number, group 1-3) and the scroll bar VScroll1, whose value is the directory
+// record shown in row 0. The grid itself is the handlers and the page logic
+// behind them, owned by the frame.
 //
 // The boxes mirror the page buffer at every keystroke; the directory logic itself
 // lives in RecipientDirectory and never sees a widget.
-class RecipientGrid : public QWidget {
+class RecipientGrid : public QObject {
     Q_OBJECT
 public:
-    explicit RecipientGrid(QWidget* parent = nullptr);
+    explicit RecipientGrid(QWidget* frame);
+
+    // The frame the controls are in.
+    QWidget* frame() const { return m_frame; }
+    // The size of the frame as designed: 7200 x 2220 twips.
+    static QSize frameSize();
 
     // Light cyan, the background of marked rows; unmarked rows are white.
     static QColor markColour() { return QColor(0, 255, 255); }
@@ -60,7 +68,9 @@ public:
 
     // Writes the grid into the file and rewrites it in `mode` (see
     // RecipientDirectory::RewriteDirectory), then shows the page again at the same
-    // scroll value, because the rewrite moves records under it. Returns the marked count.
+    // scroll value, because the rewrite moves records under it (after a failure,
+    // reported and leaving the file as it was, the page stays). Returns the
+    // marked count. The send flushes the grid through this.
     int RewriteDirectory(qint16 mode);
 
 public slots:
@@ -88,6 +98,7 @@ public slots:
 private:
     void afterWholeFileOperation();
 
+    QWidget* m_frame;
     RecipientDirectory m_directory;
     std::array<RecipientGridBox*, 48> m_boxes{};
     QScrollBar* m_scroll = nullptr;

@@ -7,13 +7,85 @@
 #include <QFile>
 
 #include <algorithm>
+#include <array>
+#include <vector>
+
+namespace {
+
+// Windows-1252 bytes as characters, and the case-folded form of the first 256
+// characters: loading a large log decodes and folds every character, so both
+// are table look-ups.
+struct CharTables {
+    std::array<char16_t, 256> decoded;
+    std::array<char16_t, 256> folded;
+};
+
+const CharTables& charTables()
+{
+    static const CharTables tables = [] {
+        CharTables t{};
+        QByteArray all(256, '\0');
+        for (int b = 0; b < 256; ++b)
+            all[b] = char(b);
+        const QString text = cp1252::decode(all);
+        for (int b = 0; b < 256; ++b) {
+            t.decoded[b] = text.at(b).unicode();
+            t.folded[b] = QChar(char16_t(b)).toCaseFolded().unicode();
+        }
+        return t;
+    }();
+    return tables;
+}
+
+QString decodeLine(const char* bytes, qsizetype length)
+{
+    const CharTables& t = charTables();
+    QString line(length, Qt::Uninitialized);
+    QChar* out = line.data();
+    for (qsizetype i = 0; i < length; ++i)
+        out[i] = QChar(t.decoded[static_cast<unsigned char>(bytes[i])]);
+    return line;
+}
+
+// Calls lineFound(bytes, length) for every line: CR LF, a lone CR and a lone LF
+// each end a line; the last line needs no line end.
+template <typename F>
+void forEachLine(const QByteArray& bytes, F lineFound)
+{
+    const char* p = bytes.constData();
+    const qsizetype n = bytes.size();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = p[i];
+        if (c != '\r' && c != '\n')
+            continue;
+        lineFound(p + start, i - start);
+        if (c == '\r' && i + 1 < n && p[i + 1] == '\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        lineFound(p + start, n - start);
+}
+
+} // namespace
 
 SendLog::SendLog(QObject* parent) : QAbstractListModel(parent) {}
 
-bool SendLog::lessThan(const QString& a, const QString& b)
+QString SendLog::sortKey(const QString& line)
 {
-    return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+    const CharTables& t = charTables();
+    QString key(line.size(), Qt::Uninitialized);
+    QChar* out = key.data();
+    const QChar* in = line.constData();
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const char16_t u = in[i].unicode();
+        out[i] = u < 256 ? QChar(t.folded[u]) : in[i].toCaseFolded();
+    }
+    return key;
 }
+
+bool SendLog::lessThan(const QString& a, const QString& b) { return sortKey(a) < sortKey(b); }
 
 int SendLog::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_lines.size()); }
 
@@ -30,10 +102,12 @@ int SendLog::insertLine(const QString& line)
 {
     // Binary search for the place, then one insert: a send to many recipients
     // adds many lines to a long log, and re-sorting on each would not keep up.
-    const auto it = std::upper_bound(m_lines.cbegin(), m_lines.cend(), line, &SendLog::lessThan);
-    const int row = int(it - m_lines.cbegin());
+    QString key = sortKey(line);
+    const auto it = std::upper_bound(m_keys.cbegin(), m_keys.cend(), key);
+    const int row = int(it - m_keys.cbegin());
     beginInsertRows(QModelIndex(), row, row);
     m_lines.insert(row, line);
+    m_keys.insert(row, std::move(key));
     endInsertRows();
     return row;
 }
@@ -44,6 +118,7 @@ void SendLog::removeLine(int row)
         return;
     beginRemoveRows(QModelIndex(), row, row);
     m_lines.removeAt(row);
+    m_keys.removeAt(row);
     endRemoveRows();
 }
 
@@ -51,39 +126,52 @@ void SendLog::clear()
 {
     beginResetModel();
     m_lines.clear();
+    m_keys.clear();
     endResetModel();
 }
 
 QStringList splitTextLines(const QByteArray& bytes)
 {
     QStringList lines;
-    const QString text = cp1252::decode(bytes);
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
-        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
-            continue;
-        lines.append(text.mid(start, i - start));
-        if (c == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
-            ++i;
-        start = i + 1;
-    }
-    if (start < n)
-        lines.append(text.mid(start));
+    forEachLine(bytes, [&](const char* p, qsizetype length) { lines.append(decodeLine(p, length)); });
     return lines;
 }
 
 void SendLog::addText(const QByteArray& bytes)
 {
-    QStringList added = splitTextLines(bytes);
-    if (added.isEmpty())
+    struct Entry {
+        QString key;
+        QString line;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(size_t(m_lines.size() + bytes.count('\n') + 1));
+    for (qsizetype i = 0; i < m_lines.size(); ++i)
+        entries.push_back({m_keys.at(i), m_lines.at(i)});
+    const size_t before = entries.size();
+    forEachLine(bytes, [&](const char* p, qsizetype length) {
+        QString line = decodeLine(p, length);
+        QString key = sortKey(line);
+        entries.push_back({std::move(key), std::move(line)});
+    });
+    if (entries.size() == before)
         return;
+    // One sort for the whole file. Lines already in the list come first among
+    // equals, as they would had each new line been inserted on its own.
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Entry& a, const Entry& b) { return a.key < b.key; });
+
     beginResetModel();
-    // Lines already in the list come first among equals, as they would had each
-    // new line been inserted on its own.
-    m_lines.append(added);
-    std::stable_sort(m_lines.begin(), m_lines.end(), &SendLog::lessThan);
+    m_lines.clear();
+    m_keys.clear();
+    // Room for the lines of the coming sends, so that adding one line to a long
+    // log does not have to move the whole list to a larger block.
+    const qsizetype room = qsizetype(entries.size()) + qsizetype(entries.size()) / 4 + 64;
+    m_lines.reserve(room);
+    m_keys.reserve(room);
+    for (Entry& e : entries) {
+        m_keys.append(std::move(e.key));
+        m_lines.append(std::move(e.line));
+    }
     endResetModel();
 }
 

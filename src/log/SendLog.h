@@ -15,8 +15,10 @@ class SendLog : public QAbstractListModel {
 public:
     explicit SendLog(QObject* parent = nullptr);
 
-    // The order of the list: case-insensitive comparison of the whole lines.
+    // The order of the list: the whole lines compared case-insensitively, that
+    // is by their keys, each character case-folded.
     static bool lessThan(const QString& a, const QString& b);
+    static QString sortKey(const QString& line);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -44,6 +46,9 @@ public:
 
 private:
     QStringList m_lines;
+    // The sort key of each line, in the same order: folding each line once
+    // keeps loading and inserting fast on logs of a hundred thousand lines.
+    QStringList m_keys;
 };
 
 // The one log of the running program.

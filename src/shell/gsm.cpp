@@ -151,9 +151,8 @@ void gsm::buildControls()
     m_Command3D1 = button3D(m_paneeli, "Command3D1", twipsRect(5130, 1860, 2355, 330));
 
     m_Panel3D2 = panel3D(m_paneeli, "Panel3D2", twipsRect(300, 2220, 7200, 2220), QFrame::Sunken);
-    // The grid fills the panel and brings the boxes text1 and the scroll bar VScroll1.
+    // The recipient grid puts the boxes text1 and the scroll bar VScroll1 into the panel.
     m_grid = new RecipientGrid(m_Panel3D2);
-    m_grid->move(0, 0);
     m_VScroll1 = m_grid->VScroll1();
 
     m_Label5 = autoSizeLabel(m_paneeli, "Label5", 336, 4536);

@@ -117,7 +117,8 @@ int main(int argc, char** argv)
     const double loadPage = t.nsecsElapsed() / 1e6 / loads;
     const double loadPageCpu = (cpuMs() - cpu) / loads;
 
-    RecipientGrid grid;
+    QWidget frame;
+    auto& grid = *new RecipientGrid(&frame);
     grid.startUp(folder);
     t.restart();
     cpu = cpuMs();

@@ -47,8 +47,8 @@ private slots:
         gsm w;
         QCOMPARE(w.Form_Load(), gsm::LoadResult::Running);
         QFrame* panel = w.Panel3D2();
-        QCOMPARE(panel->findChildren<QLineEdit*>("text1").size(), 40);
-        QCOMPARE(panel->findChildren<QScrollBar*>("VScroll1").size(), 1);
+        QCOMPARE(panel->findChildren<QLineEdit*>("text1", Qt::FindDirectChildrenOnly).size(), 40);
+        QCOMPARE(panel->findChildren<QScrollBar*>("VScroll1", Qt::FindDirectChildrenOnly).size(), 1);
         QCOMPARE(w.findChildren<QScrollBar*>("VScroll1").size(), 1);
         QCOMPARE(w.VScroll1()->maximum(), 2);
         QCOMPARE(w.VScroll1()->geometry(), QRect(460, 0, 18, 145));

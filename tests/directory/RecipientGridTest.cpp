@@ -111,7 +111,12 @@ private slots:
     {
         start({}, false);
         QCOMPARE(m_host->findChildren<QLineEdit*>("text1").size(), 40);
-        QCOMPARE(m_grid->size(), QSize(480, 148));
+        QCOMPARE(RecipientGrid::frameSize(), QSize(480, 148));
+        QCOMPARE(m_grid->frame(), m_host.get());
+        // The controls lie in the frame itself, as on the form.
+        QCOMPARE(scroll()->parentWidget(), m_host.get());
+        for (QLineEdit* e : m_host->findChildren<QLineEdit*>("text1"))
+            QCOMPARE(e->parentWidget(), m_host.get());
         const int widths[5] = {50, 20, 10, 10, 10};
         for (int col = 0; col < 5; ++col)
             for (int row = 0; row < 8; ++row) {

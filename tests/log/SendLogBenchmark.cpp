@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -20,6 +21,15 @@ double threadCpuMs()
     timespec ts{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
     return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+// CPU time (user + system) of the finished child processes.
+double childrenCpuMs()
+{
+    rusage u{};
+    getrusage(RUSAGE_CHILDREN, &u);
+    auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+    return ms(u.ru_utime) + ms(u.ru_stime);
 }
 } // namespace
 
@@ -48,22 +58,30 @@ int main(int argc, char** argv)
     }
     d.write("loki.txt", content);
 
+    // Wall clock and CPU time both: on a busy machine the CPU time is the
+    // steadier figure.
     QElapsedTimer t;
+    const double sortCpu0 = childrenCpuMs();
     t.start();
     QProcess sort;
     sort.setStandardOutputFile(d.file("sorted.txt"));
     sort.start(QStringLiteral("sort"), {QStringLiteral("-f"), path});
     sort.waitForFinished(-1);
     const double sortMs = t.nsecsElapsed() / 1e6;
+    const double sortCpuMs = childrenCpuMs() - sortCpu0;
 
     SendLog log;
+    double cpu0 = threadCpuMs();
     t.restart();
     log.load(path);
     const double loadMs = t.nsecsElapsed() / 1e6;
+    const double loadCpuMs = threadCpuMs() - cpu0;
 
+    cpu0 = threadCpuMs();
     t.restart();
     log.save(d.file("written.txt"));
     const double saveMs = t.nsecsElapsed() / 1e6;
+    const double saveCpuMs = threadCpuMs() - cpu0;
 
     // Each insert is timed by the wall clock and by the thread's CPU time; on a
     // busy machine the wall clock's worst case mostly shows preemption.
@@ -83,9 +101,11 @@ int main(int argc, char** argv)
     std::sort(cpuMs.begin(), cpuMs.end());
 
     std::printf("lines: %d\n", count);
-    std::printf("sort -f:          %8.2f ms\n", sortMs);
-    std::printf("load (sorted):    %8.2f ms  (%.2f x sort -f)\n", loadMs, loadMs / sortMs);
-    std::printf("save:             %8.2f ms  (%.2f x sort -f)\n", saveMs, saveMs / sortMs);
+    std::printf("sort -f:          %8.2f ms wall, %8.2f ms CPU\n", sortMs, sortCpuMs);
+    std::printf("load (sorted):    %8.2f ms wall, %8.2f ms CPU  (%.2f x / %.2f x sort -f)\n", loadMs, loadCpuMs,
+                loadMs / sortMs, loadCpuMs / sortCpuMs);
+    std::printf("save:             %8.2f ms wall, %8.2f ms CPU  (%.2f x / %.2f x sort -f)\n", saveMs, saveCpuMs,
+                saveMs / sortMs, saveCpuMs / sortCpuMs);
     std::printf("add one line:     %8.3f ms median, %.3f ms 99th percentile, %.3f ms worst of %d (wall)\n",
                 wallMs[adds / 2], wallMs[adds * 99 / 100], wallMs.back(), adds);
     std::printf("                  %8.3f ms median, %.3f ms 99th percentile, %.3f ms worst of %d (thread CPU)\n",

@@ -1,4 +1,5 @@
 #include "log/SendLog.h"
+#include "platform/Cp1252.h"
 #include "settings/Profiles.h"
 #include "support/FileSizeLimit.h"
 #include "support/TempDir.h"
@@ -34,6 +35,8 @@ private slots:
                                            << QStringList{"alfa", "Beta", "Zeta", "ZETA"};
         QTest::newRow("windows-1252 letters") << QStringList{QString::fromUtf8("Äiti"), QString::fromUtf8("äiti"), "Aiti"}
                                               << QStringList{"Aiti", QString::fromUtf8("Äiti"), QString::fromUtf8("äiti")};
+        QTest::newRow("letters of the 0x80 row") << QStringList{QString::fromUtf8("šakki"), "sakki", QString::fromUtf8("Šakki"), "tikki"}
+                                                 << QStringList{"sakki", "tikki", QString::fromUtf8("šakki"), QString::fromUtf8("Šakki")};
         QTest::newRow("not log lines") << QStringList{"", "zzz", "  indented", "05.01.00 x"}
                                        << QStringList{"", "  indented", "05.01.00 x", "zzz"};
     }
@@ -49,7 +52,7 @@ private slots:
         SendLog loaded;
         QByteArray bytes;
         for (const QString& l : inserted)
-            bytes += l.toLatin1() + "\r\n";
+            bytes += cp1252::encode(l) + "\r\n";
         loaded.addText(bytes);
         QCOMPARE(listed(loaded), expected);
     }

@@ -201,8 +201,14 @@ private slots:
         auto w = env.load();
         const QList<QWidget*> found = w->centralWidget()->findChildren<QWidget*>(name);
         QCOMPARE(found.size(), 1);
-        QCOMPARE(found.first()->parentWidget()->objectName(), parent);
-        QCOMPARE(found.first()->geometry(), rect);
+        // The nearest named ancestor is the container; unnamed layers in between
+        // (such as the recipient grid's own widget) are not controls.
+        QWidget* container = found.first()->parentWidget();
+        while (container && container->objectName().isEmpty())
+            container = container->parentWidget();
+        QVERIFY(container);
+        QCOMPARE(container->objectName(), parent);
+        QCOMPARE(QRect(found.first()->mapTo(container, QPoint(0, 0)), found.first()->size()), rect);
     }
 
     void labelsAndFixedSize()

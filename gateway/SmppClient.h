@@ -1,0 +1,60 @@
+#pragma once
+// One transmitter session: connect, bind, submit every address with a window of
+// requests in flight, collect the answers, unbind. Blocking, with its own
+// time-outs: nothing waits longer than the connect or response time-out without
+// either a byte arriving or the call ending.
+#include "GatewayJob.h"
+#include "GsmText.h"
+#include "SmppPdu.h"
+
+#include <chrono>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace sendual {
+
+struct SessionOptions {
+    std::chrono::milliseconds connectTimeout{10000};
+    std::chrono::milliseconds responseTimeout{10000};
+    size_t window = 10;       // submit_sm requests in flight at once
+    int throttleRetries = 3;  // resubmits of one address the server throttled or queued out
+    std::chrono::milliseconds throttlePause{1000};
+};
+
+struct SessionJob {
+    ServerAddress server;
+    std::string systemId;
+    std::string password;
+    std::string systemType;
+    Address source;
+    ShortMessage message;
+    std::vector<std::string> destinations;
+};
+
+// The result codes of sendual.h.
+int runSession(const SessionJob& job, const SessionOptions& options);
+
+class SmppConnection {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    SmppConnection() = default;
+    ~SmppConnection();
+    SmppConnection(const SmppConnection&) = delete;
+    SmppConnection& operator=(const SmppConnection&) = delete;
+
+    bool connect(const ServerAddress& server, std::chrono::milliseconds timeout);
+    // Writes the whole PDU or fails (peer gone, or no room before the deadline).
+    bool send(const Bytes& pdu, Clock::time_point deadline);
+    enum class Read { Pdu, Timeout, Closed, Broken };
+    // Waits until one whole PDU is in *pdu or the deadline passes.
+    Read receive(Bytes* pdu, Clock::time_point deadline);
+    void close();
+
+private:
+    int m_fd = -1;
+    Bytes m_buffer;
+};
+
+} // namespace sendual

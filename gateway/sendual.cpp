@@ -1,0 +1,60 @@
+#include "sendual.h"
+
+#include "GatewayJob.h"
+#include "GsmText.h"
+#include "SmppClient.h"
+
+#include <exception>
+
+namespace {
+
+std::string text(const char* s)
+{
+    return s ? std::string(s) : std::string();
+}
+
+int16_t send(char* server, char* userName, char* password, char* messageFile, char* addressFile,
+             char* clientName, int16_t port, int16_t flag)
+{
+    using namespace sendual;
+    // The port travels as a signed 16-bit value; read back as unsigned it covers
+    // every TCP port.
+    const auto address = parseServer(text(server), uint16_t(port));
+    const auto message = readMessageFile(text(messageFile));
+    const auto destinations = readAddressFile(text(addressFile));
+    if (!address || !message || !destinations)
+        return SENDUAL_BAD_INPUT;
+    // SMPP 3.4 allows 20 characters of source address; a longer sender is refused
+    // here rather than sent cut, which would route replies to a wrong number.
+    if (message->sender.size() > 20)
+        return SENDUAL_BAD_INPUT;
+
+    SessionJob job;
+    job.server = *address;
+    job.systemId = text(userName);
+    job.password = text(password);
+    job.systemType = text(clientName).substr(0, 12);
+    job.source = classifySource(message->sender);
+    job.message = encodeShortMessage(decodeMessageLine(message->message));
+    job.destinations = *destinations;
+
+    SessionOptions options;
+    if (flag > 0) {
+        options.connectTimeout = std::chrono::seconds(flag);
+        options.responseTimeout = std::chrono::seconds(flag);
+    }
+    return int16_t(runSession(job, options));
+}
+
+} // namespace
+
+extern "C" int16_t sendual_ordinal1(char* server, char* userName, char* password, char* messageFile,
+                                    char* addressFile, char* clientName, int16_t port, int16_t flag)
+{
+    // No exception may cross the C boundary (an allocation failure, say).
+    try {
+        return send(server, userName, password, messageFile, addressFile, clientName, port, flag);
+    } catch (...) {
+        return SENDUAL_CONNECTION_LOST;
+    }
+}

@@ -1,0 +1,70 @@
+/*
+ * sendual - the gateway library behind Lumora's TCP/IP send.
+ *
+ * The library exports one C function. It stands for the gateway entry that the
+ * Windows program took by ordinal 1; ELF has no ordinals, so the entry is found
+ * by its fixed name instead:
+ *
+ *   int16_t sendual_ordinal1(char* server, char* userName, char* password,
+ *                            char* messageFile, char* addressFile, char* clientName,
+ *                            int16_t port, int16_t flag);
+ *
+ * All six strings are writable, NUL-terminated texts owned by the caller:
+ * Windows-1252, except the two paths, which are in the file system's encoding.
+ * The library reads them and never writes into them, so a caller may size each
+ * buffer exactly to its text and its NUL.
+ *
+ *   server       "host", "host:port" or "[ipv6]:port"; a port written here
+ *                overrides the port argument
+ *   userName     SMPP system_id (at most 15 characters)
+ *   password     SMPP password (at most 8 characters)
+ *   messageFile  path of "viesti.dat": line 1 the message, line 2 the sender
+ *   addressFile  path of "$$$.dat": one destination address per line
+ *   clientName   sent as the SMPP system_type (cut to 12 characters)
+ *   port         TCP port used when the server text has none, read as an
+ *                unsigned 16-bit value (so ports above 32767 fit); 0 means the
+ *                SMPP default 2775
+ *   flag         0 for the default time-outs (10 s to connect, 10 s for every
+ *                response); a positive value sets both, in seconds
+ *
+ * The function binds as an SMPP 3.4 transmitter, sends one submit_sm per address
+ * (up to ten unanswered at a time; an answer "throttled" or "queue full" is
+ * retried after a second, three times at most), answers the server's
+ * enquire_link while it waits, unbinds and returns 0 only when the bind and every
+ * submit were answered with status 0. The message goes as GSM 03.38 (data coding
+ * 0) or, when it holds a character GSM lacks, as Latin-1 (data coding 3); the
+ * sender line is the source address, refused when longer than SMPP's 20
+ * characters. It writes no file. Any result other than 0 is a failure:
+ */
+#ifndef SENDUAL_H
+#define SENDUAL_H
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+enum {
+    SENDUAL_OK = 0,
+    SENDUAL_BAD_INPUT = 1,        /* unreadable file, field too long, bad server text */
+    SENDUAL_NO_CONNECTION = 2,    /* host not found, connection refused or timed out */
+    SENDUAL_BIND_REFUSED = 3,     /* bind_transmitter answered with a non-zero status */
+    SENDUAL_SUBMIT_REFUSED = 4,   /* at least one submit_sm refused; the rest were sent */
+    SENDUAL_CONNECTION_LOST = 5,  /* closed by the server, a response time-out or a broken stream */
+};
+
+#define SENDUAL_ENTRY_NAME "sendual_ordinal1"
+
+typedef int16_t (*sendual_entry_fn)(char* server, char* userName, char* password, char* messageFile,
+                                    char* addressFile, char* clientName, int16_t port, int16_t flag);
+
+__attribute__((visibility("default"))) int16_t sendual_ordinal1(char* server, char* userName, char* password,
+                                                                char* messageFile, char* addressFile,
+                                                                char* clientName, int16_t port, int16_t flag);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,76 @@
+#include "send/GatewayCall.h"
+
+#include "platform/Cp1252.h"
+#include "sendual.h"
+
+#include <QFile>
+#include <memory>
+#include <vector>
+
+namespace {
+
+const QString kDefaultLibrary = QStringLiteral("libsendual.so");
+
+QString& libraryName()
+{
+    static QString name = kDefaultLibrary;
+    return name;
+}
+
+std::unique_ptr<LibraryLoader>& loader()
+{
+    static std::unique_ptr<LibraryLoader> instance;
+    return instance;
+}
+
+// A writable NUL-terminated copy. A library from elsewhere might write back a
+// little more than it was given; the spare zero bytes keep that inside the buffer.
+std::vector<char> buffer(const QByteArray& bytes)
+{
+    std::vector<char> out(size_t(bytes.size()) + 1 + 256, '\0');
+    std::copy(bytes.begin(), bytes.end(), out.begin());
+    return out;
+}
+
+QString copyBack(const std::vector<char>& b)
+{
+    return cp1252::decode(QByteArray(b.data(), int(qstrnlen(b.data(), uint(b.size())))));
+}
+
+} // namespace
+
+QString gatewayLibraryName() { return libraryName(); }
+
+void setGatewayLibraryName(const QString& name)
+{
+    libraryName() = name.isEmpty() ? kDefaultLibrary : name;
+    loader().reset();
+}
+
+short callGateway(GatewayCallArguments& a)
+{
+    sendual_entry_fn entry = nullptr;
+    try {
+        if (!loader())
+            loader() = std::make_unique<LibraryLoader>(libraryName());
+        entry = reinterpret_cast<sendual_entry_fn>(loader()->resolve(SENDUAL_ENTRY_NAME));
+    } catch (const LibraryLoadError& e) {
+        loader().reset();
+        throw GatewayCallError(e.what());
+    }
+
+    std::vector<char> server = buffer(cp1252::encode(a.server));
+    std::vector<char> user = buffer(cp1252::encode(a.userName));
+    std::vector<char> password = buffer(cp1252::encode(a.password));
+    std::vector<char> messageFile = buffer(QFile::encodeName(a.messageFile));
+    std::vector<char> addressFile = buffer(QFile::encodeName(a.addressFile));
+    std::vector<char> client = buffer(cp1252::encode(a.clientName));
+
+    const short result = entry(server.data(), user.data(), password.data(), messageFile.data(),
+                               addressFile.data(), client.data(), a.port, a.flag);
+
+    a.server = copyBack(server);
+    a.userName = copyBack(user);
+    a.password = copyBack(password);
+    return result;
+}

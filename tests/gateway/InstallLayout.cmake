@@ -1,0 +1,28 @@
+# Installs the build into a scratch prefix and checks that the editions' run
+# path names the folder the gateway library is installed into.
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
+                RESULT_VARIABLE rc OUTPUT_QUIET)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "install failed: ${rc}")
+endif()
+set(lib "${PREFIX}/${LIBDIR}/lumora/libsendual.so")
+if(NOT EXISTS "${lib}")
+  message(FATAL_ERROR "${lib} not installed")
+endif()
+foreach(exe lumoraf lumoras)
+  set(path "${PREFIX}/${BINDIR}/${exe}")
+  if(NOT EXISTS "${path}")
+    continue()
+  endif()
+  execute_process(COMMAND readelf -d "${path}" OUTPUT_VARIABLE dyn)
+  string(FIND "${dyn}" "[$ORIGIN/../${LIBDIR}/lumora]" found)
+  if(found EQUAL -1)
+    message(FATAL_ERROR "${exe}: run path does not name ${LIBDIR}/lumora:\n${dyn}")
+  endif()
+  # The run path as the loader reads it, resolved from the executable's folder.
+  get_filename_component(dir "${path}" DIRECTORY)
+  if(NOT EXISTS "${dir}/../${LIBDIR}/lumora/libsendual.so")
+    message(FATAL_ERROR "${exe}: library not beside its run path")
+  endif()
+  message(STATUS "${exe}: run path finds libsendual.so")
+endforeach()

@@ -1,0 +1,339 @@
+#include "send/TcpSend.h"
+
+#include "SmppServerProcess.h"
+#include "send/GatewayCall.h"
+#include "settings/PasswordPrompt.h"
+#include "settings/SettingsStore.h"
+#include "support/TempDir.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+
+namespace {
+
+class ScriptedPrompt : public PasswordPrompt {
+public:
+    QString answer;
+    int asked = 0;
+    QString ask() override
+    {
+        ++asked;
+        return answer;
+    }
+};
+
+struct Line {
+    TcpOutcome outcome;
+    QString name;
+    QString number;
+    bool operator==(const Line& o) const { return outcome == o.outcome && name == o.name && number == o.number; }
+};
+
+QString pad(const QString& s, int width) { return s.leftJustified(width, QLatin1Char(' ')); }
+TcpRecipient entry(const QString& number, const QString& name, bool marked = true)
+{
+    return {pad(number, 20), pad(name, 50), marked};
+}
+
+const TcpOutcome A = TcpOutcome::Accepted;
+const TcpOutcome N = TcpOutcome::NoAcknowledgement;
+
+} // namespace
+
+Q_DECLARE_METATYPE(Line)
+
+class TcpSendTest : public QObject {
+    Q_OBJECT
+private:
+    ScriptedPrompt m_prompt;
+
+    // The directory of the end-to-end sends: two named entries, one with a blank
+    // name, one unmarked, one with a blank number and one with a NUL number.
+    static std::vector<TcpRecipient> directory()
+    {
+        return {entry("0401111111", QString::fromUtf8("Äiti")),
+                entry("0402222222", ""),
+                entry("0403333333", "Pekka"),
+                entry("0404444444", "Unmarked", false),
+                entry("", "No number"),
+                {QString(QChar(0)) + "0405", pad("Nul", 50), true}};
+    }
+
+    // Runs the branch against `server` and returns the reported lines.
+    static QVector<Line> send(const TempDir& d, const QString& server, const QString& password = "secret",
+                              const QString& sender = "401234567")
+    {
+        TcpSendRequest r;
+        r.dataFolder = d.path();
+        r.profileFile = d.file("tcp.ini");
+        r.tcpip = {server, "lumora", "358"};
+        r.password = password;
+        r.convertedMessage = QString::fromUtf8("Hei {iti") + QChar(17);
+        r.sender = sender;
+        r.recipients = directory();
+        QVector<Line> lines;
+        runTcpSend(r, [&](TcpOutcome o, const QString& name, const QString& number) {
+            lines.push_back({o, name, number});
+        });
+        return lines;
+    }
+
+    static QVector<Line> allLines(TcpOutcome named)
+    {
+        return {{named, QString::fromUtf8("Äiti"), "0401111111"},
+                {N, "", "0402222222"},
+                {named, "Pekka", "0403333333"}};
+    }
+
+private slots:
+    void initTestCase() { setPasswordPrompt(&m_prompt); }
+    void cleanupTestCase() { setPasswordPrompt(nullptr); }
+    void init()
+    {
+        m_prompt = ScriptedPrompt();
+        setGatewayLibraryName(QStringLiteral(SENDUAL_LIBRARY));
+    }
+
+    void password_data()
+    {
+        QTest::addColumn<QString>("stored");  // plain text; stored encoded unless it is a marker
+        QTest::addColumn<bool>("encode");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("asked");
+        QTest::addColumn<QString>("password");  // "" for an abandoned send
+        QTest::newRow("stored") << "sal4sana" << true << "typed" << 0 << "sal4sana";
+        QTest::newRow("stored, non-ASCII") << QString::fromUtf8("pässi") << true << "typed" << 0
+                                           << QString::fromUtf8("pässi");
+        QTest::newRow("marker") << "LUMORA1.0" << false << "typed" << 1 << "typed";
+        QTest::newRow("marker, lower case") << "lumora1.0" << false << "typed" << 1 << "typed";
+        QTest::newRow("marker, mixed case, more after") << "LuMoRa1.0xyz" << false << "typed" << 1 << "typed";
+        QTest::newRow("nothing stored") << "" << false << "typed" << 1 << "typed";
+        QTest::newRow("prompt cancelled") << "" << false << "" << 1 << "";
+        QTest::newRow("marker, prompt left empty") << "LUMORA1.0" << false << "" << 1 << "";
+    }
+    void password()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, encode);
+        QFETCH(QString, typed);
+        TempDir d;
+        if (!stored.isEmpty())
+            QVERIFY(WriteSetting("Asetukset", "VersioId", encode ? EncodeStoredText(stored) : stored,
+                                 d.file("tcp.ini")));
+        m_prompt.answer = typed;
+        const std::optional<QString> got = tcpPassword(d.file("tcp.ini"));
+        QTEST(m_prompt.asked, "asked");
+        QFETCH(QString, password);
+        QCOMPARE(got.has_value(), !password.isEmpty());
+        if (got)
+            QCOMPARE(*got, password);
+    }
+
+    void noPromptInstalledAbandons()
+    {
+        setPasswordPrompt(nullptr);
+        TempDir d;
+        QVERIFY(!tcpPassword(d.file("tcp.ini")));
+        setPasswordPrompt(&m_prompt);
+    }
+
+    void addressTemplate_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("templ");
+        QTest::newRow("missing") << QString() << "%1";
+        QTest::newRow("stored") << "+358%1" << "+358%1";
+        QTest::newRow("with backslash") << "%1\\x" << "%1\\x";
+    }
+    void addressTemplate()
+    {
+        QFETCH(QString, stored);
+        TempDir d;
+        if (!stored.isNull())
+            QVERIFY(WriteSetting("asetukset", "SMS", EncodeStoredText(stored), d.file("tcp.ini")));
+        QTEST(tcpAddressTemplate(d.file("tcp.ini")), "templ");
+    }
+
+    void messageFile_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("etu");
+        QTest::addColumn<QString>("sender");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("plain") << "Hei" << "358" << "401234567" << QByteArray("Hei\r\n358401234567\r\n");
+        QTest::newRow("control characters kept")
+            << QString::fromUtf8("{iti") + QChar(17) + QChar(2) + QChar(14) << "" << "0401"
+            << QByteArray("{iti\x11\x02\x0e\r\n0401\r\n");
+        QTest::newRow("Windows-1252") << QString::fromUtf8("é€") << QString::fromUtf8("é") << "1"
+                                      << QByteArray("\xe9\x80\r\n\xe9" "1\r\n");
+        QTest::newRow("sender over 20: first 20 taken")
+            << "x" << "358" << "1234567890123456789012345" << QByteArray("x\r\n35812345678901234567890\r\n");
+    }
+    void messageFile()
+    {
+        QFETCH(QString, message);
+        QFETCH(QString, etu);
+        QFETCH(QString, sender);
+        QTEST(tcpMessageFileBytes(message, etu, sender), "bytes");
+    }
+
+    void addressLine_data()
+    {
+        QTest::addColumn<QString>("templ");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("default") << "%1" << "0401234567          " << "0401234567";
+        QTest::newRow("twice") << "%1/%1" << "12 " << "12/12";
+        QTest::newRow("backslash") << "%1\\sms" << "12" << QString("12") + QChar(29) + "sms";
+        QTest::newRow("backslash in number") << "%1" << "1\\2" << QString("1") + QChar(29) + "2";
+        QTest::newRow("number holding %1 is put in once") << "a%1b" << "%1" << "a%1b";
+        QTest::newRow("no placeholder") << "fixed" << "12" << "fixed";
+        QTest::newRow("inner spaces kept") << "%1" << "040 123  " << "040 123";
+    }
+    void addressLine()
+    {
+        QFETCH(QString, templ);
+        QFETCH(QString, number);
+        QTEST(tcpAddressLine(templ, number), "line");
+    }
+
+    void selection_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("marked");
+        QTest::addColumn<bool>("listed");
+        QTest::addColumn<bool>("reported");
+        const QString nul(QChar(0));
+        QTest::newRow("named, marked") << "0401" << "Anna" << true << true << true;
+        QTest::newRow("unmarked") << "0401" << "Anna" << false << false << false;
+        QTest::newRow("blank name") << "0401" << "" << true << false << true;
+        QTest::newRow("name starts with NUL") << "0401" << nul + "x" << true << false << true;
+        QTest::newRow("blank number") << "" << "Anna" << true << false << false;
+        QTest::newRow("number starts with NUL") << nul + "0401" << "Anna" << true << false << false;
+    }
+    void selection()
+    {
+        QFETCH(QString, number);
+        QFETCH(QString, name);
+        QFETCH(bool, marked);
+        const TcpRecipient r{pad(number, 20), pad(name, 50), marked};
+        QTEST(inTcpAddressList(r), "listed");
+        QTEST(reportedByTcpSend(r), "reported");
+    }
+
+    void addressFileKeepsDirectoryOrder()
+    {
+        QCOMPARE(tcpAddressFileBytes(directory(), "+%1\\"), QByteArray("+0401111111\x1d\r\n+0403333333\x1d\r\n"));
+        QCOMPARE(tcpAddressFileBytes({}, "%1"), QByteArray());
+    }
+
+    // The whole branch with the real library against the test server.
+    void sends_data()
+    {
+        QTest::addColumn<QStringList>("serverOptions");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("sender");
+        QTest::addColumn<QVector<Line>>("lines");
+        QTest::addColumn<QStringList>("delivered");
+        const QStringList both{"0401111111", "0403333333"};
+        QTest::newRow("accepted") << QStringList{} << "secret" << "401234567" << allLines(A) << both;
+        QTest::newRow("wrong password") << QStringList{} << "wrong" << "401234567" << allLines(N) << QStringList{};
+        QTest::newRow("one number refused") << QStringList{"--refuse", "0401111111"} << "secret" << "401234567"
+                                            << allLines(N) << QStringList{"0403333333"};
+        QTest::newRow("closed mid-send") << QStringList{"--close-after", "1"} << "secret" << "401234567"
+                                         << allLines(N) << QStringList{"*"};
+        QTest::newRow("sender too long for SMPP")
+            << QStringList{} << "secret" << "1234567890123456789012345" << allLines(N) << QStringList{};
+    }
+    void sends()
+    {
+        QFETCH(QStringList, serverOptions);
+        QFETCH(QString, password);
+        QFETCH(QString, sender);
+        SmppServerProcess s(serverOptions);
+        QVERIFY(s.started());
+        TempDir d;
+        QTEST(send(d, s.address(), password, sender), "lines");
+        QFETCH(QStringList, delivered);
+        QStringList got;
+        for (const QJsonObject& e : s.events("message"))
+            got << e.value("destination").toString();
+        if (delivered != QStringList{"*"})
+            QCOMPARE(got, delivered);
+        for (const QJsonObject& e : s.events("message")) {
+            QCOMPARE(e.value("source").toString(), QString("358401234567"));
+            QCOMPARE(e.value("text").toString(), QString::fromUtf8("Hei äiti_"));
+        }
+        QVERIFY(s.events("error").isEmpty());
+        // "viesti.dat" stays, "$$$.dat" is gone.
+        QCOMPARE(d.read("viesti.dat"), tcpMessageFileBytes(QString::fromUtf8("Hei {iti") + QChar(17), "358", sender));
+        QVERIFY(!QFile::exists(d.file("$$$.dat")));
+    }
+
+    void serverNotListening()
+    {
+        TempDir d;
+        QCOMPARE(send(d, QStringLiteral("127.0.0.1:%1").arg(closedLoopbackPort())), allLines(N));
+        QVERIFY(!QFile::exists(d.file("$$$.dat")));
+    }
+
+    // The program gives no time-out of its own: the library's default ends the call.
+    void serverNeverAnswering()
+    {
+        SmppServerProcess s({"--silent"});
+        QVERIFY(s.started());
+        TempDir d;
+        QElapsedTimer t;
+        t.start();
+        QCOMPARE(send(d, s.address()), allLines(N));
+        QVERIFY2(t.elapsed() < 20000, QByteArray::number(t.elapsed()));
+    }
+
+    void templateReachesTheServer()
+    {
+        SmppServerProcess s;
+        QVERIFY(s.started());
+        TempDir d;
+        QVERIFY(WriteSetting("asetukset", "SMS", EncodeStoredText("%1\\%1"), d.file("tcp.ini")));
+        TcpSendRequest r;
+        r.dataFolder = d.path();
+        r.profileFile = d.file("tcp.ini");
+        r.tcpip = {s.address(), "lumora", ""};
+        r.password = "secret";
+        r.convertedMessage = "x";
+        r.sender = "1";
+        r.recipients = {entry("123", "A"), entry("4567", "B")};
+        QVector<Line> lines;
+        runTcpSend(r, [&](TcpOutcome o, const QString& n, const QString& num) { lines.push_back({o, n, num}); });
+        QCOMPARE(lines, (QVector<Line>{{A, "A", "123"}, {A, "B", "4567"}}));
+        QStringList got;
+        for (const QJsonObject& e : s.events("message"))
+            got << e.value("destination").toString();
+        QCOMPARE(got, (QStringList{QString("123") + QChar(29) + "123", QString("4567") + QChar(29) + "4567"}));
+    }
+
+    void libraryMissingLeavesTheAddressFile()
+    {
+        setGatewayLibraryName(QStringLiteral("liblumora_nosuchgateway.so"));
+        TempDir d;
+        QVector<Line> lines;
+        QVERIFY_THROWS_EXCEPTION(GatewayCallError, lines = send(d, "127.0.0.1:1"));
+        QVERIFY(lines.isEmpty());
+        QCOMPARE(d.read("$$$.dat"), QByteArray("0401111111\r\n0403333333\r\n"));
+    }
+
+    void unwritableDataFolderRaises()
+    {
+        TcpSendRequest r;
+        r.dataFolder = QStringLiteral("/nonexistent/lumora/");
+        r.recipients = directory();
+        int reported = 0;
+        QVERIFY_THROWS_EXCEPTION(TcpSendError,
+                                 runTcpSend(r, [&](TcpOutcome, const QString&, const QString&) { ++reported; }));
+        QCOMPARE(reported, 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TcpSendTest)
+#include "TcpSendTest.moc"
