@@ -7,20 +7,23 @@
 #include <cstdlib>
 
 // A folder for the files a target writes, in memory where the machine has one.
-inline QString fuzzFolder() {
+inline QString fuzzFolder()
+{
     static QTemporaryDir dir(
         QDir(QFile::exists(QStringLiteral("/dev/shm")) ? QStringLiteral("/dev/shm") : QDir::tempPath())
             .filePath(QStringLiteral("lumora-fuzz-XXXXXX")));
     return dir.path() + QLatin1Char('/');
 }
 
-inline void writeWholeFile(const QString& path, const QByteArray& bytes) {
+inline void writeWholeFile(const QString& path, const QByteArray& bytes)
+{
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
         abort();
 }
 
-inline QByteArray readWholeFile(const QString& path) {
+inline QByteArray readWholeFile(const QString& path)
+{
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return {};

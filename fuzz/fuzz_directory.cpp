@@ -16,14 +16,16 @@ namespace {
 class FuzzAnswers : public MessageBoxes {
 public:
     FuzzedDataProvider* in = nullptr;
-    MsgAnswer show(const MessageRequest& request) override {
+    MsgAnswer show(const MessageRequest& request) override
+    {
         if (request.buttons != MsgButtons::YesNo)
             return MsgAnswer::Ok;
         return in && in->ConsumeBool() ? MsgAnswer::Yes : MsgAnswer::No;
     }
 };
 
-std::vector<QByteArray> records(const QByteArray& file) {
+std::vector<QByteArray> records(const QByteArray& file)
+{
     std::vector<QByteArray> out;
     for (qsizetype at = 0; at < file.size(); at += RecipientRecord::Size)
         out.push_back(file.mid(at, RecipientRecord::Size));
@@ -31,14 +33,16 @@ std::vector<QByteArray> records(const QByteArray& file) {
     return out;
 }
 
-int markedCount(const QByteArray& file) {
+int markedCount(const QByteArray& file)
+{
     int n = 0;
     for (qsizetype at = 0; at + RecipientRecord::Size <= file.size(); at += RecipientRecord::Size)
         n += RecipientRecord::markOfBytes(file.constData() + at) != 0;
     return n;
 }
 
-void checkRewritten(const QByteArray& file, int result) {
+void checkRewritten(const QByteArray& file, int result)
+{
     FUZZ_CHECK(file.size() % RecipientRecord::Size == 0);
     for (qsizetype at = 0; at < file.size(); at += RecipientRecord::Size)
         FUZZ_CHECK(!RecipientRecord::bytesBlank(file.constData() + at));
@@ -47,7 +51,8 @@ void checkRewritten(const QByteArray& file, int result) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     static FuzzAnswers answers;
     setMessageBoxes(&answers);
     FuzzedDataProvider in(data, size);

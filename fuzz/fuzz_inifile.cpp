@@ -19,21 +19,27 @@ const char* const kKeys[] = {"k", "K2", "polku", "a b", "v"};
 constexpr int kSectionCount = int(std::size(kSections));
 constexpr int kKeyCount = int(std::size(kKeys));
 
-QString spell(const char* name, bool upper) {
+QString spell(const char* name, bool upper)
+{
     QString s = QString::fromLatin1(name);
     return upper ? s.toUpper() : s;
 }
 
-QString readKey(const QString& file, int s, int k) {
+QString readKey(const QString& file, int s, int k)
+{
     QString out;
     inifile::getPrivateProfileString(QString::fromLatin1(kSections[s]), QString::fromLatin1(kKeys[k]), &out,
                                      4096, file);
     return out;
 }
 
-// What the reader gives back for a written value: the writer drops leading
-// blanks, the reader trailing blanks and one pair of matching quotes.
-QString expectedRead(QByteArray v) {
+// What the reader gives back for a written value: the writer takes the value
+// as a C string (up to its first NUL) and drops leading blanks, the reader drops
+// trailing blanks and one pair of matching quotes.
+QString expectedRead(QByteArray v)
+{
+    if (const qsizetype nul = v.indexOf('\0'); nul >= 0)
+        v.truncate(nul);
     qsizetype b = 0;
     while (b < v.size() && (v[b] == ' ' || v[b] == '\t'))
         ++b;
@@ -45,15 +51,17 @@ QString expectedRead(QByteArray v) {
     return cp1252::decode(v);
 }
 
-[[noreturn]] void fail(const char* what, int s, int k, const QString& got, const QString& want) {
-    fprintf(stderr, "%s: [%s] %s read \"%s\", expected \"%s\"\n", what, kSections[s], kKeys[k],
-            got.toUtf8().constData(), want.toUtf8().constData());
+[[noreturn]] void fail(const char* what, int s, int k, const QString& got, const QString& want)
+{
+    fprintf(stderr, "%s: [%s] %s read [%s], expected [%s] (hex)\n", what, kSections[s], kKeys[k],
+            got.toUtf8().toHex(' ').constData(), want.toUtf8().toHex(' ').constData());
     abort();
 }
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     static QTemporaryDir dir(
         QDir(QFile::exists(QStringLiteral("/dev/shm")) ? QStringLiteral("/dev/shm") : QDir::tempPath())
             .filePath(QStringLiteral("lumora-fuzz-XXXXXX")));

@@ -17,7 +17,8 @@
 
 using namespace sendual;
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     size_t at = 0;
     while (at < size) {
         uint32_t length = 0;

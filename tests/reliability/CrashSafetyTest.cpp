@@ -22,18 +22,21 @@
 
 namespace {
 
-QByteArray readAll(const QString& path) {
+QByteArray readAll(const QString& path)
+{
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-bool writeAll(const QString& path, const QByteArray& bytes) {
+bool writeAll(const QString& path, const QByteArray& bytes)
+{
     QFile f(path);
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
 }
 
 // The rewrite a child process does, on the files of `folder`.
-int runRewrite(const QString& kind, const QString& folder) {
+int runRewrite(const QString& kind, const QString& folder)
+{
     if (kind == QLatin1String("directory")) {
         RecipientDirectory dir(folder);
         dir.RewriteDirectory(RecipientDirectory::ClearMarks);
@@ -62,7 +65,8 @@ int runRewrite(const QString& kind, const QString& folder) {
     return 2;
 }
 
-QByteArray directoryBytes(int count) {
+QByteArray directoryBytes(int count)
+{
     QByteArray out;
     out.reserve(qsizetype(count) * RecipientRecord::Size);
     for (int i = 0; i < count; ++i) {
@@ -76,7 +80,8 @@ QByteArray directoryBytes(int count) {
     return out;
 }
 
-QByteArray logBytes(int lines) {
+QByteArray logBytes(int lines)
+{
     QByteArray out;
     for (int i = 0; i < lines; ++i)
         out += QStringLiteral("%1.%2.26 10:%3 Vastaanotettu Nimi %4, 040%4\r\n")
@@ -95,7 +100,8 @@ class CrashSafetyTest : public QObject {
 
     // Starts a child doing one rewrite; returns its pid and the read end of a
     // pipe on which it says it is about to begin.
-    static pid_t startChild(const QString& kind, const QString& folder, int* ready) {
+    static pid_t startChild(const QString& kind, const QString& folder, int* ready)
+    {
         int fds[2];
         if (::pipe(fds) != 0)
             return -1;
@@ -114,14 +120,16 @@ class CrashSafetyTest : public QObject {
         return pid;
     }
 
-    static bool waitReady(int ready) {
+    static bool waitReady(int ready)
+    {
         char c = 0;
         const bool ok = ::read(ready, &c, 1) == 1;
         ::close(ready);
         return ok;
     }
 
-    static int waitExit(pid_t pid) {
+    static int waitExit(pid_t pid)
+    {
         int status = 0;
         while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
         }
@@ -129,7 +137,8 @@ class CrashSafetyTest : public QObject {
     }
 
 private slots:
-    void killedRewriteLeavesOldOrNewFile_data() {
+    void killedRewriteLeavesOldOrNewFile_data()
+    {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("fileName");
         QTest::addColumn<QByteArray>("oldContent");
@@ -148,7 +157,8 @@ private slots:
                                         << "gsm.ini" << ini;
     }
 
-    void killedRewriteLeavesOldOrNewFile() {
+    void killedRewriteLeavesOldOrNewFile()
+    {
         QFETCH(QString, kind);
         QFETCH(QString, fileName);
         QFETCH(QByteArray, oldContent);
@@ -209,7 +219,8 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (argc == 5 && std::strcmp(argv[1], "--rewrite") == 0) {
         QCoreApplication app(argc, argv);
         const int ready = std::atoi(argv[4]);

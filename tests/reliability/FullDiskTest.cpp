@@ -24,7 +24,8 @@ namespace {
 
 enum class Fault { FullTmpfs, FileSizeLimit, ReadOnlyTmpfs, ReadOnlyFolder };
 
-QByteArray directoryBytes(int count) {
+QByteArray directoryBytes(int count)
+{
     QByteArray out;
     for (int i = 0; i < count; ++i) {
         RecipientRecord r;
@@ -37,12 +38,14 @@ QByteArray directoryBytes(int count) {
     return out;
 }
 
-QByteArray readAll(const QString& path) {
+QByteArray readAll(const QString& path)
+{
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-bool writeAll(const QString& path, const QByteArray& bytes) {
+bool writeAll(const QString& path, const QByteArray& bytes)
+{
     QFile f(path);
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size() && f.flush();
 }
@@ -50,7 +53,8 @@ bool writeAll(const QString& path, const QByteArray& bytes) {
 // A folder on which one fault can be switched on and off.
 class FaultyFolder {
 public:
-    explicit FaultyFolder(Fault fault) : m_fault(fault) {
+    explicit FaultyFolder(Fault fault) : m_fault(fault)
+    {
         if (!m_dir.isValid())
             return;
         if (fault == Fault::FullTmpfs || fault == Fault::ReadOnlyTmpfs) {
@@ -61,7 +65,8 @@ public:
         }
         m_usable = true;
     }
-    ~FaultyFolder() {
+    ~FaultyFolder()
+    {
         off();
         if (m_mounted)
             ::umount2(QFile::encodeName(m_dir.path()).constData(), MNT_DETACH);
@@ -70,7 +75,8 @@ public:
     QString path() const { return m_dir.path() + QLatin1Char('/'); }
 
     // Switches the fault on; false when this machine cannot have it.
-    bool on() {
+    bool on()
+    {
         const QByteArray p = QFile::encodeName(m_dir.path());
         switch (m_fault) {
         case Fault::FullTmpfs: {
@@ -106,7 +112,8 @@ public:
         return false;
     }
 
-    void off() {
+    void off()
+    {
         const QByteArray p = QFile::encodeName(m_dir.path());
         if (m_limited) {
             ::setrlimit(RLIMIT_FSIZE, &m_oldLimit);
@@ -139,7 +146,8 @@ class FullDiskTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void failedWriteKeepsOldFileAndIsReported_data() {
+    void failedWriteKeepsOldFileAndIsReported_data()
+    {
         QTest::addColumn<Fault>("fault");
         QTest::addColumn<QString>("writer");
         const std::pair<Fault, const char*> faults[] = {{Fault::FullTmpfs, "full tmpfs"},
@@ -153,7 +161,8 @@ private slots:
                 QTest::addRow("%s, %s", faultName, writer) << fault << QString::fromLatin1(writer);
     }
 
-    void failedWriteKeepsOldFileAndIsReported() {
+    void failedWriteKeepsOldFileAndIsReported()
+    {
         QFETCH(Fault, fault);
         QFETCH(QString, writer);
         FaultyFolder folder(fault);

@@ -25,12 +25,14 @@ enum class Behaviour {
     Silent
 };
 
-void put32(std::string& out, uint32_t v) {
+void put32(std::string& out, uint32_t v)
+{
     for (int shift = 24; shift >= 0; shift -= 8)
         out += char((v >> shift) & 0xff);
 }
 
-std::string pdu(uint32_t command, uint32_t status, uint32_t sequence, const std::string& body) {
+std::string pdu(uint32_t command, uint32_t status, uint32_t sequence, const std::string& body)
+{
     std::string out;
     put32(out, uint32_t(16 + body.size()));
     put32(out, command);
@@ -40,7 +42,8 @@ std::string pdu(uint32_t command, uint32_t status, uint32_t sequence, const std:
 }
 
 // Reads one request and gives its sequence number (0 when none came).
-uint32_t readRequest(int fd) {
+uint32_t readRequest(int fd)
+{
     unsigned char buf[512];
     const ssize_t n = ::read(fd, buf, sizeof buf);
     if (n < 16)
@@ -48,7 +51,8 @@ uint32_t readRequest(int fd) {
     return uint32_t(buf[12]) << 24 | uint32_t(buf[13]) << 16 | uint32_t(buf[14]) << 8 | buf[15];
 }
 
-void writeAll(int fd, const std::string& bytes) {
+void writeAll(int fd, const std::string& bytes)
+{
     size_t at = 0;
     while (at < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + at, bytes.size() - at);
@@ -58,12 +62,14 @@ void writeAll(int fd, const std::string& bytes) {
     }
 }
 
-void pauseOneSecond() {
+void pauseOneSecond()
+{
     const timespec second{1, 0};
     ::nanosleep(&second, nullptr);
 }
 
-[[noreturn]] void serve(int listener, Behaviour behaviour) {
+[[noreturn]] void serve(int listener, Behaviour behaviour)
+{
     ::signal(SIGPIPE, SIG_IGN);
     const int fd = ::accept(listener, nullptr, nullptr);
     if (fd < 0)
@@ -110,7 +116,8 @@ class HostilePeersTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void sessionEndsWithFailure_data() {
+    void sessionEndsWithFailure_data()
+    {
         QTest::addColumn<Behaviour>("behaviour");
         QTest::addColumn<int>("expected");
         QTest::newRow("garbage") << Behaviour::Garbage << int(SENDUAL_CONNECTION_LOST);
@@ -122,7 +129,8 @@ private slots:
         QTest::newRow("silent") << Behaviour::Silent << int(SENDUAL_CONNECTION_LOST);
     }
 
-    void sessionEndsWithFailure() {
+    void sessionEndsWithFailure()
+    {
         QFETCH(Behaviour, behaviour);
         QFETCH(int, expected);
         const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
