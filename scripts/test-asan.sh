@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-export LUMORA_CRASH_TRIALS="${LUMORA_CRASH_TRIALS:-50}"  # kill trials per file; slower under the sanitizers
+export LUMORA_CRASH_TRIALS="${LUMORA_CRASH_TRIALS:-20}"  # kill trials per file: a child under the sanitizers starts slowly
 jobs="${LUMORA_JOBS:-$(nproc)}"
 cmake --preset asan >/dev/null
 cmake --build build-asan -j"$jobs"
