@@ -13,6 +13,7 @@
 #include "platform/SingleInstance.h"
 #include "platform/WindowsDirectory.h"
 #include "send/Comm1.h"
+#include "send/MainWindowSend.h"
 #include "settings/SalaPasswordPrompt.h"
 #include "settings/SettingsStore.h"
 #include "settings/TCPIP.h"
@@ -189,6 +190,7 @@ void gsm::buildControls()
 
     connect(m_viesti, &QPlainTextEdit::textChanged, this, &gsm::viesti_change);
     connect(m_lähetä, &QPushButton::clicked, this, &gsm::lähetä_Click);
+    connect(m_nappi, &QPushButton::clicked, this, &gsm::nappi_Click);
     connect(m_Command3D3, &QPushButton::clicked, this, &gsm::Command3D3_Click);
     connect(m_Command3D4, &QPushButton::clicked, this, &gsm::Command3D4_Click);
     connect(m_Command3D5, &QPushButton::clicked, m_grid, &RecipientGrid::Command3D5_Click);
@@ -550,4 +552,13 @@ void gsm::vakioviestit_Click()
 
 void gsm::poista_Click() { m_grid->poista_Click(); }
 
-void gsm::lähetä_Click() {}
+MainWindowSend& gsm::send()
+{
+    if (!m_send)
+        m_send = std::make_unique<MainWindowSend>(*this);
+    return *m_send;
+}
+
+void gsm::lähetä_Click() { send().lähetä_Click(); }
+
+void gsm::nappi_Click() { send().nappi_Click(); }

@@ -9,6 +9,7 @@
 
 class Comm1;
 class Loki;
+class MainWindowSend;
 class SalaPasswordPrompt;
 class TCPIP;
 class asetukset;
@@ -87,6 +88,8 @@ public:
     // The serial port; exists once createSerialPort() has made it.
     Comm1& comm1() const;
     bool hasComm1() const { return bool(m_Comm1); }
+    // The send driver over this window, made at the first use.
+    MainWindowSend& send();
     // The loaded settings dialogs (null before start-up loads them and after
     // closing) and what the transports read from them.
     asetukset* settingsDialog() const { return m_asetukset; }
@@ -161,6 +164,9 @@ private:
     void poista_Click();
     // Sends the message to the marked recipients.
     void lähetä_Click();
+    // The progress panel's button: cancels a running send, or closes the panel.
+    void nappi_Click();
+
 
     bool m_firstActivation = false;
     bool m_sendCancel = false;
@@ -168,6 +174,7 @@ private:
     bool m_unloaded = false;
     QString m_helpFile;
     std::shared_ptr<Comm1> m_Comm1;
+    std::unique_ptr<MainWindowSend> m_send;
     asetukset* m_asetukset = nullptr;
     TCPIP* m_TCPIP = nullptr;
     std::unique_ptr<SalaPasswordPrompt> m_sala;

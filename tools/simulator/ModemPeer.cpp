@@ -1,0 +1,185 @@
+#include "ModemPeer.h"
+
+#include "UcpServiceCentre.h"
+#include "platform/Cp1252.h"
+
+#include <QDateTime>
+#include <QTimer>
+
+ModemPeer::ModemPeer(Options options)
+    : m_options(std::move(options)),
+      m_schedule([this](int ms, std::function<void()> f) { QTimer::singleShot(ms, this, std::move(f)); })
+{
+}
+
+void ModemPeer::received(const QByteArray& bytes)
+{
+    for (const char c : bytes) {
+        if (m_state == State::Online || m_state == State::NetworkPrompt) {
+            onlineByte(c);
+            continue;
+        }
+        if (c == '\r') {
+            const QByteArray line = m_line.trimmed();
+            m_line.clear();
+            if (!line.isEmpty())
+                commandLine(line);
+        } else if (c != '\n') {
+            m_line += c;
+        }
+    }
+}
+
+void ModemPeer::commandLine(const QByteArray& line)
+{
+    const QByteArray cmd = line.toUpper();
+    if (!cmd.startsWith("AT")) {
+        reply("ERROR");
+        return;
+    }
+    if (cmd.startsWith("ATH")) {
+        if (m_offHook)
+            ++m_hangUps;
+        m_offHook = false;
+        m_state = State::Command;
+        ++m_call;
+        reply("OK");
+        return;
+    }
+    if (!cmd.startsWith("ATD")) {
+        reply("OK");
+        return;
+    }
+    ++m_dials;
+    const int call = ++m_call;
+    m_state = State::Dialling;
+    switch (m_options.dial) {
+    case Dial::Silent:
+        return;
+    case Dial::Busy:
+        reply("BUSY");
+        m_state = State::Command;
+        return;
+    case Dial::NoCarrier:
+    case Dial::Connect:
+        break;
+    }
+    m_schedule(m_options.connectDelayMs, [this, call] {
+        if (call != m_call || m_state != State::Dialling)
+            return;
+        if (m_options.dial == Dial::NoCarrier) {
+            m_state = State::Command;
+            reply("NO CARRIER");
+            return;
+        }
+        connected();
+    });
+}
+
+void ModemPeer::connected()
+{
+    reply(m_options.connectText.toLatin1());
+    m_offHook = true;
+    m_inFrame = false;
+    m_frame.clear();
+    m_escape.clear();
+    m_line.clear();
+    m_packetAddress.clear();
+    if (m_options.dms) {
+        // The packet network takes a moment before it asks for the address.
+        m_state = State::NetworkPrompt;
+        const int call = m_call;
+        m_schedule(m_options.promptDelayMs, [this, call] {
+            if (call == m_call && m_state == State::NetworkPrompt)
+                reply("MERIVOX");
+        });
+    } else {
+        m_state = State::Online;
+    }
+}
+
+void ModemPeer::onlineByte(char c)
+{
+    // The escape to command mode: three "+" in a row outside a frame.
+    if (!m_inFrame) {
+        if (c == '+') {
+            m_escape += c;
+            if (m_escape.size() == 3) {
+                m_escape.clear();
+                m_state = State::Command;
+                m_line.clear();
+                reply("OK");
+            }
+            return;
+        }
+        m_escape.clear();
+    }
+
+    if (m_state == State::NetworkPrompt) {
+        if (c == '\r') {
+            m_packetAddress = QString::fromLatin1(m_line.trimmed());
+            m_line.clear();
+            m_state = State::Online;
+            reply("Com " + m_packetAddress.toLatin1());
+        } else if (c != '\n') {
+            m_line += c;
+        }
+        return;
+    }
+
+    if (c == 2) {
+        // A new STX starts over: a real centre drops a frame cut short.
+        m_inFrame = true;
+        m_frame.clear();
+    } else if (c == 3 && m_inFrame) {
+        m_inFrame = false;
+        frame(m_frame);
+        m_frame.clear();
+    } else if (m_inFrame) {
+        m_frame += c;
+    }
+}
+
+void ModemPeer::frame(const QByteArray& body)
+{
+    const ucpsim::SubmitRequest r = ucpsim::parseSubmit(body);
+    QByteArray answer;
+    if (!r.error.isEmpty()) {
+        answer = ucpsim::negativeResult(r.trn, r.error, r.errorText);
+    } else if (m_options.refused.contains(r.adc)) {
+        answer = ucpsim::negativeResult(r.trn, ucpsim::kCallBarringActive, QStringLiteral("barred"));
+    } else {
+        answer = ucpsim::positiveResult(r.trn, r.adc, QDateTime::currentDateTime());
+        if (m_onAccepted) {
+            QJsonObject o;
+            o["trn"] = QString::fromLatin1(r.trn);
+            o["recipient"] = QString::fromLatin1(r.adc);
+            o["sender"] = QString::fromLatin1(r.oadc);
+            o["text"] = r.text;
+            o["amsg"] = QString::fromLatin1(r.amsg);
+            if (m_options.dms)
+                o["address"] = m_packetAddress;
+            o["received"] = double(QDateTime::currentMSecsSinceEpoch());
+            m_onAccepted(o);
+        }
+    }
+    switch (m_options.answer) {
+    case Answer::None:
+        return;
+    case Answer::Garbled:
+        // What a noisy line makes of a result: neither result marker survives.
+        answer.replace('/', '|');
+        break;
+    case Answer::Normal:
+        break;
+    }
+    if (m_options.answerDelayMs <= 0) {
+        write(answer);
+        return;
+    }
+    const int call = m_call;
+    m_schedule(m_options.answerDelayMs, [this, call, answer] {
+        if (call == m_call)
+            write(answer);
+    });
+}

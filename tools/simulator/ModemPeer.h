@@ -1,0 +1,73 @@
+#pragma once
+#include "DevicePeer.h"
+
+#include <QJsonObject>
+#include <QSet>
+#include <QString>
+#include <functional>
+
+// A Hayes modem with a UCP service centre behind it.
+//
+// Command mode: every line ending in CR that starts with "AT" gets "OK" (nothing
+// is echoed); "ATD..." dials. What the dial brings is configurable: "CONNECT"
+// after a delay, nothing at all, "NO CARRIER" or "BUSY". Online, on the DMS
+// network the packet network asks "MERIVOX" and confirms the address line with
+// "Com"; then STX..ETX frames go to the service centre, which answers each one
+// (or stays silent, or answers garbage, when told). "+++" returns to command
+// mode, where "ATH" hangs up.
+class ModemPeer : public DevicePeer {
+    Q_OBJECT
+public:
+    enum class Dial { Connect, Silent, NoCarrier, Busy };
+    enum class Answer { Normal, None, Garbled };
+
+    struct Options {
+        Dial dial = Dial::Connect;
+        int connectDelayMs = 300;
+        QString connectText = QStringLiteral("CONNECT 9600");
+        bool dms = false;
+        int promptDelayMs = 1200; // from CONNECT to the packet network's prompt
+        Answer answer = Answer::Normal;
+        int answerDelayMs = 0;
+        QSet<QByteArray> refused;
+    };
+
+    explicit ModemPeer(Options options);
+
+    void received(const QByteArray& bytes) override;
+
+    // Runs `f` after `ms` milliseconds; a QTimer unless replaced (tests put the
+    // modem's delays on their own clock).
+    using Scheduler = std::function<void(int ms, std::function<void()> f)>;
+    void setScheduler(Scheduler s) { m_schedule = std::move(s); }
+
+    // Called with one record per accepted message: trn, recipient, sender, text,
+    // amsg, packet network address (DMS) and the time received (ms since epoch).
+    void onAccepted(std::function<void(const QJsonObject&)> f) { m_onAccepted = std::move(f); }
+
+    enum class State { Command, Dialling, NetworkPrompt, Online };
+    State state() const { return m_state; }
+    int dials() const { return m_dials; }
+    int hangUps() const { return m_hangUps; }
+
+private:
+    void commandLine(const QByteArray& line);
+    void connected();
+    void onlineByte(char c);
+    void frame(const QByteArray& body);
+    void reply(const QByteArray& text) { write("\r\n" + text + "\r\n"); }
+
+    Options m_options;
+    State m_state = State::Command;
+    QByteArray m_line;
+    QByteArray m_frame;
+    bool m_inFrame = false;
+    QByteArray m_escape;
+    QString m_packetAddress;
+    bool m_offHook = false; // a call is up (online, or in command mode after "+++")
+    int m_dials = 0;
+    int m_hangUps = 0;
+    int m_call = 0; // numbers each call so a stale timer of an old call does nothing
+    std::function<void(const QJsonObject&)> m_onAccepted;
+    Scheduler m_schedule;
+};

@@ -1,0 +1,123 @@
+// lumora-sim: a modem with a UCP service centre behind it, on a pseudo-terminal.
+// Prints the slave device path on the first line of standard output; point the
+// program's serial port at it (see the README) and send.
+
+#include "ModemPeer.h"
+#include "PtyEndpoint.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFile>
+#include <QJsonDocument>
+
+#include <csignal>
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+void quitOnSignal(int) { QCoreApplication::quit(); }
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("lumora-sim"));
+
+    QCommandLineParser p;
+    p.setApplicationDescription(QStringLiteral("Hayes modem and UCP service centre on a pseudo-terminal."));
+    p.addHelpOption();
+    const QCommandLineOption device(QStringLiteral("device"), "The device on the line: modem.", "kind", "modem");
+    const QCommandLineOption dial(QStringLiteral("dial"), "What a dial brings: connect, silent, no-carrier, busy.", "mode",
+                                  "connect");
+    const QCommandLineOption delay(QStringLiteral("connect-delay"), "Milliseconds from the dial to CONNECT.", "ms", "300");
+    const QCommandLineOption connectText(QStringLiteral("connect-text"), "The modem's connect message.", "text",
+                                         "CONNECT 9600");
+    const QCommandLineOption dms(QStringLiteral("dms"), "Packet network first: prompt MERIVOX, confirm the address with Com.");
+    const QCommandLineOption promptDelay(QStringLiteral("prompt-delay"), "Milliseconds from CONNECT to MERIVOX.", "ms",
+                                         "1200");
+    const QCommandLineOption refuse(QStringLiteral("refuse"), "Refuse messages to this number (repeatable).", "number");
+    const QCommandLineOption answer(QStringLiteral("answer"), "Answer to frames: normal, none, garbled.", "mode", "normal");
+    const QCommandLineOption answerDelay(QStringLiteral("answer-delay"), "Milliseconds before the answer.", "ms", "0");
+    const QCommandLineOption log(QStringLiteral("log"), "Append one JSON line per accepted message to this file.", "file");
+    const QCommandLineOption link(QStringLiteral("link"), "Also make this symbolic link to the device.", "path");
+    const QCommandLineOption trace(QStringLiteral("trace"), "Show the traffic on standard error.");
+    p.addOptions({device, dial, delay, connectText, dms, promptDelay, refuse, answer, answerDelay, log, link, trace});
+    p.process(app);
+
+    // One peer class per kind of device; the modem is the only one so far.
+    if (p.value(device) != QLatin1String("modem")) {
+        std::fprintf(stderr, "lumora-sim: unknown --device\n");
+        return 2;
+    }
+    ModemPeer::Options o;
+    const QString d = p.value(dial);
+    if (d == "connect")
+        o.dial = ModemPeer::Dial::Connect;
+    else if (d == "silent")
+        o.dial = ModemPeer::Dial::Silent;
+    else if (d == "no-carrier")
+        o.dial = ModemPeer::Dial::NoCarrier;
+    else if (d == "busy")
+        o.dial = ModemPeer::Dial::Busy;
+    else {
+        std::fprintf(stderr, "lumora-sim: unknown --dial mode\n");
+        return 2;
+    }
+    const QString a = p.value(answer);
+    if (a == "normal")
+        o.answer = ModemPeer::Answer::Normal;
+    else if (a == "none")
+        o.answer = ModemPeer::Answer::None;
+    else if (a == "garbled")
+        o.answer = ModemPeer::Answer::Garbled;
+    else {
+        std::fprintf(stderr, "lumora-sim: unknown --answer mode\n");
+        return 2;
+    }
+    o.connectDelayMs = p.value(delay).toInt();
+    o.connectText = p.value(connectText);
+    o.dms = p.isSet(dms);
+    o.promptDelayMs = p.value(promptDelay).toInt();
+    o.answerDelayMs = p.value(answerDelay).toInt();
+    for (const QString& n : p.values(refuse))
+        o.refused.insert(n.toLatin1());
+
+    ModemPeer modem(o);
+    QFile logFile;
+    if (p.isSet(log)) {
+        logFile.setFileName(p.value(log));
+        if (!logFile.open(QIODevice::Append | QIODevice::WriteOnly)) {
+            std::fprintf(stderr, "lumora-sim: cannot open %s\n", qPrintable(p.value(log)));
+            return 1;
+        }
+        modem.onAccepted([&logFile](const QJsonObject& record) {
+            logFile.write(QJsonDocument(record).toJson(QJsonDocument::Compact) + '\n');
+            logFile.flush();
+        });
+    }
+
+    PtyEndpoint endpoint(modem);
+    endpoint.setTrace(p.isSet(trace));
+    if (!endpoint.open()) {
+        std::fprintf(stderr, "lumora-sim: no pseudo-terminal: %s\n", qPrintable(endpoint.errorString()));
+        return 1;
+    }
+    QString linkPath;
+    if (p.isSet(link)) {
+        linkPath = p.value(link);
+        ::unlink(qPrintable(linkPath));
+        if (::symlink(qPrintable(endpoint.slavePath()), qPrintable(linkPath)) != 0) {
+            std::fprintf(stderr, "lumora-sim: cannot make the link %s\n", qPrintable(linkPath));
+            linkPath.clear();
+        }
+    }
+    std::printf("%s\n", qPrintable(endpoint.slavePath()));
+    std::fflush(stdout);
+
+    std::signal(SIGINT, quitOnSignal);
+    std::signal(SIGTERM, quitOnSignal);
+    const int rc = app.exec();
+    if (!linkPath.isEmpty())
+        ::unlink(qPrintable(linkPath));
+    return rc;
+}
