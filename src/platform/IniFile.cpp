@@ -185,7 +185,16 @@ bool writePrivateProfileString(const QString& section, const QString& key,
     if (!value) {
         if (loc.keyLine < 0)
             return true;  // nothing to delete; leave the file untouched
-        lines.erase(lines.begin() + loc.keyLine);
+        // Every line of the key in the section goes, so that a duplicate further
+        // down cannot come back as the key's value once the first is deleted.
+        for (qsizetype i = qsizetype(lines.size()) - 1; i >= loc.keyLine; --i) {
+            if (i > loc.lastLine)
+                continue;
+            QByteArray fileKey, oldValue;
+            splitKey(lines[i].raw, &fileKey, &oldValue);
+            if (!sectionName(lines[i].raw) && !fileKey.isEmpty() && sameName(fileKey, k))
+                lines.erase(lines.begin() + i);
+        }
     } else if (loc.keyLine >= 0) {
         QByteArray fileKey, oldValue;
         splitKey(lines[loc.keyLine].raw, &fileKey, &oldValue);

@@ -127,6 +127,30 @@ private slots:
         QCOMPARE(d.read("x.ini"), QByteArray("[s]\nk=1\r\nj=2\r\n"));
     }
 
+    void deletingRemovesEveryLineOfTheKeyInItsSection_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("duplicate") << QByteArray("[s]\nk=1\nk=2\n") << QByteArray("[s]\n");
+        QTest::newRow("case and blanks") << QByteArray("[s]\r\nk=1\r\nj=0\r\n  K =2\r\nK\r\n")
+                                         << QByteArray("[s]\r\nj=0\r\n");
+        QTest::newRow("other sections kept") << QByteArray("[s]\nk=1\n[t]\nk=2\n[s]\nk=3\n")
+                                             << QByteArray("[s]\n[t]\nk=2\n[s]\nk=3\n");
+        QTest::newRow("last line without end") << QByteArray("[s]\nk=1\nj=2\nk=3")
+                                               << QByteArray("[s]\nj=2\n");
+    }
+
+    void deletingRemovesEveryLineOfTheKeyInItsSection()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QByteArray, expected);
+        TempDir d;
+        d.write("x.ini", content);
+        QVERIFY(inifile::writePrivateProfileString("s", "k", std::nullopt, d.file("x.ini")));
+        QCOMPARE(d.read("x.ini"), expected);
+        QCOMPARE(get(d.file("x.ini"), "s", "k"), QString());
+    }
+
     void failedWriteKeepsOldFile()
     {
         if (geteuid() == 0)
