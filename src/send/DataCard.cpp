@@ -6,6 +6,7 @@
 #include "directory/RecipientRecord.h"
 #include "platform/MessageBox.h"
 #include "send/DataCardTexts.h"
+#include "send/SendDriver.h"
 
 #include <QFile>
 #include <optional>
@@ -128,7 +129,8 @@ QString dataCardLogLine(const QDateTime& when, const QString& resultLine)
 void SendByDataCard(DataCardPort& port, const DataCardJob& job)
 {
     const DataCardTexts& texts = dataCardTexts();
-    QByteArray receiveBuffer;
+    QByteArray ownBuffer;
+    QByteArray& receiveBuffer = job.receiveBuffer ? *job.receiveBuffer : ownBuffer;
 
     port.open();
     WaitSeconds(1);
@@ -183,4 +185,19 @@ void SendByDataCard(DataCardPort& port, const DataCardJob& job)
     port.output(QByteArray("Exit") + CR);
     WaitForText(port, receiveBuffer, "OK", 1, true);
     port.close();
+}
+
+void SendByDataCard(SendDriver& driver, const SettingsControlTexts& settings, const QString& directoryFile,
+                    const QString& message)
+{
+    DataCardJob job;
+    job.settings = settings;
+    job.directoryFile = directoryFile;
+    job.message = message;
+    job.receiveBuffer = &driver.receiveBuffer();
+    // The driver writes the log line of every line it reports.
+    job.addResultLine = [&driver](const QString& line) { driver.reportLine(line); };
+    job.addLogLine = nullptr;
+    SerialLineDataCardPort port(driver.line());
+    SendByDataCard(port, job);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "send/Comm1.h"
+#include "send/SerialLine.h"
 #include "settings/SettingsControlTexts.h"
 
 #include <QByteArray>
@@ -45,6 +46,20 @@ private:
     Comm1& m_comm;
 };
 
+// The send driver's serial line as the card's port, so that the driver's error
+// exit and its cancel close the same port the card is talking on.
+class SerialLineDataCardPort : public DataCardPort {
+public:
+    explicit SerialLineDataCardPort(SerialLine& line) : m_line(line) {}
+    void open() override { m_line.open(); }
+    void close() override { m_line.close(); }
+    void output(const QByteArray& bytes) override { m_line.output(bytes); }
+    QByteArray input() override { return m_line.input(); }
+
+private:
+    SerialLine& m_line;
+};
+
 // Everything one data-card send needs besides the port.
 struct DataCardJob {
     SettingsControlTexts settings;                     // `Option3D1` choice and `numero1`..`numero4`
@@ -53,6 +68,7 @@ struct DataCardJob {
     std::function<void(const QString&)> addResultLine; // `List1` of the progress panel
     std::function<void(const QString&)> addLogLine;    // the send log (`AppendLogLine`)
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); }; // log time stamps
+    QByteArray* receiveBuffer = nullptr; // the caller's receive buffer; a buffer of its own when null
 };
 
 // The log line of a result line: "dd.mm.yy hh:nn", a space, the result line.
@@ -76,3 +92,12 @@ inline void SendByDataCard(Comm1& comm, const DataCardJob& job)
     Comm1DataCardPort port(comm);
     SendByDataCard(port, job);
 }
+
+class SendDriver;
+
+// The data card's send as the send driver runs it for the DTP profile: over the
+// driver's serial line and receive buffer, every result line reported through
+// the driver (a line in the progress panel and a stamped line in the send log).
+// Exceptions leave as from the other overloads, for the driver's error exit.
+void SendByDataCard(SendDriver& driver, const SettingsControlTexts& settings, const QString& directoryFile,
+                    const QString& message);

@@ -2,6 +2,7 @@
 
 #include "directory/RecipientGrid.h"
 #include "log/SendLog.h"
+#include "send/DataCard.h"
 #include "send/DialUpSession.h"
 #include "send/TcpSend.h"
 #include "send/Ucp.h"
@@ -61,4 +62,7 @@ void MainWindowSend::sendThroughGateway(SendDriver& driver, const QString& profi
     });
 }
 
-void MainWindowSend::sendThroughDataCard(SendDriver&) { throw SendError("no data card transport"); }
+void MainWindowSend::sendThroughDataCard(SendDriver& driver)
+{
+    SendByDataCard(driver, controlTexts(), appPaths().dataFolder + QStringLiteral("vastaan.dat"), viesti());
+}

@@ -27,7 +27,7 @@ public:
     // The TCP profile: the gateway password, then one gateway call for all.
     bool obtainPassword(const QString& profileFile) override;
     void sendThroughGateway(SendDriver& driver, const QString& profileFile) override;
-    // The data card is not part of this program yet: the send ends through its error exit.
+    // The DTP profile: the data card's dialogue on the window's serial component.
     void sendThroughDataCard(SendDriver& driver) override;
 
 private:

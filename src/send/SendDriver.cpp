@@ -46,7 +46,11 @@ SendDriver::SendDriver(SendPanel& panel, SendForm& form, RecipientSource& recipi
 
 void SendDriver::report(SendOutcome outcome, const QString& name, const QString& number)
 {
-    const QString line = resultLine(outcome, name, number);
+    reportLine(resultLine(outcome, name, number));
+}
+
+void SendDriver::reportLine(const QString& line)
+{
     m_panel.addResult(line);
     m_log.AppendLogLine(logLine(m_now(), line));
 }

@@ -89,6 +89,8 @@ public:
 
     // Adds the result line to the panel and the stamped line to the send log.
     void report(SendOutcome outcome, const QString& name, const QString& number);
+    // The same for a result line a transport has composed itself.
+    void reportLine(const QString& line);
 
     void setOtherTransports(OtherTransports* transports) { m_others = transports; }
     // The time stamped on log lines (the local time by default).
