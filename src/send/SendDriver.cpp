@@ -1,5 +1,6 @@
 #include "send/SendDriver.h"
 
+#include "directory/RecipientRecord.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "send/DialUpSession.h"
@@ -20,14 +21,6 @@ bool allSpaces(const QString& s)
         if (c != QLatin1Char(' '))
             return false;
     return true;
-}
-
-QString withoutTrailingSpaces(const QString& s)
-{
-    qsizetype n = s.size();
-    while (n > 0 && s.at(n - 1) == QLatin1Char(' '))
-        --n;
-    return s.left(n);
 }
 
 // A record that a dial-up send goes to: marked, and with a number.
@@ -157,7 +150,7 @@ void SendDriver::sendByDialUp(const QString& profileFile, Profile profile, const
         if (!firstRecipient)
             WaitSeconds(3);
         firstRecipient = false;
-        const QString number = withoutTrailingSpaces(entry.number);
+        const QString number = TrimTrailingSpaces(entry.number);
         const SendOutcome outcome = session.deliver(number, oadc, converted, dms, packetAddress);
         report(outcome, entry.name, number);
         session.hangUpAndReopen();
