@@ -2,6 +2,7 @@
 
 #include "compose/ComposeDialogTexts.h"
 #include "compose/Nickname.h"
+#include "settings/SettingsMessages.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -63,7 +64,9 @@ QString nmerkki::nickname() const { return m_nimimerkki->text(); }
 void nmerkki::OK_Click()
 {
     const QString nick = nickname();
-    storeNickname(nick, m_indexFile);
+    // The message takes the nickname even when it could not be stored.
+    if (!storeNickname(nick, m_indexFile))
+        reportSettingsNotSaved(m_indexFile);
     m_message = replaceNicknamePrefix(m_message, nick);
     accept();
 }

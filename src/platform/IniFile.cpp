@@ -217,6 +217,10 @@ bool writePrivateProfileString(const QString& section, const QString& key,
     outData.reserve(data.size() + v.size() + k.size() + 8);
     for (const Line& l : lines)
         outData += l.raw + l.ending;
+    // Writing back what the file already holds changes nothing, and must not
+    // fail only because the file cannot be written.
+    if (existed && outData == data)
+        return true;
     return writeFileAtomically(file, outData);
 }
 

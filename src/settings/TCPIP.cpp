@@ -3,6 +3,7 @@
 #include "platform/MessageBox.h"
 #include "settings/PrivateProfileFile.h"
 #include "settings/Profiles.h"
+#include "settings/SettingsMessages.h"
 #include "settings/SettingsStore.h"
 #include "settings/StoredPassword.h"
 
@@ -94,16 +95,22 @@ void TCPIP::OK_Click()
 {
     const QString file = tcpIniPath();
     keepProfileFilePrivate(file);
-    WriteSetting(kAsetukset, QStringLiteral("palvelin"), m_palvelin->text(), file);
-    WriteSetting(kAsetukset, QStringLiteral("käyttäjänimi"), m_käyttäjänimi->text(), file);
-    WriteSetting(kAsetukset, QStringLiteral("etuliite"), m_etu->text(), file);
+    bool saved = true;
+    auto write = [&](const QString& key, const QString& value) {
+        saved = WriteSetting(kAsetukset, key, value, file) != 0 && saved;
+    };
+    write(QStringLiteral("palvelin"), m_palvelin->text());
+    write(QStringLiteral("käyttäjänimi"), m_käyttäjänimi->text());
+    write(QStringLiteral("etuliite"), m_etu->text());
     bool refused = false;
     const QString versioId = versioIdValue(m_salasana->text(), m_talleta->isChecked(), &refused);
-    WriteSetting(kAsetukset, QStringLiteral("VersioId"), versioId, file);
-    if (refused) {
-        showMessage(QStringLiteral("Salasanaa ei voi tallentaa, koska asetustiedosto ei säilytä sitä "
-                                   "muuttumattomana. Salasana kysytään lähetettäessä."),
-                    MsgIcon::Exclamation);
+    write(QStringLiteral("VersioId"), versioId);
+    if (refused)
+        showMessage(settingsMessageTexts().passwordNotKept, MsgIcon::Exclamation);
+    if (!saved) {
+        // The dialog stays open with what was typed, so OK can be tried again.
+        reportSettingsNotSaved(file);
+        return;
     }
     hide();
     LoadTcpDialog();

@@ -3,6 +3,7 @@
 #include "send/Comm1.h"
 #include "settings/PrivateProfileFile.h"
 #include "settings/Profiles.h"
+#include "settings/SettingsMessages.h"
 #include "settings/SettingsStore.h"
 #include "settings/SettingsTexts.h"
 #include "settings/SettingsValues.h"
@@ -324,8 +325,9 @@ void asetukset::OK_Click()
 {
     const QString& file = m_settingsPath;
     keepProfileFilePrivate(file);
+    bool saved = true;
     auto write = [&](const QString& section, const QString& key, const QString& value) {
-        WriteSetting(section, key, value, file);
+        saved = WriteSetting(section, key, value, file) != 0 && saved;
     };
     write(kAsetukset, QStringLiteral("portti"), m_portti->currentText());
     write(kAsetukset, QStringLiteral("odota"), m_odota->text());
@@ -370,6 +372,11 @@ void asetukset::OK_Click()
             write(kSanomakeskus, QStringLiteral("Nimi%1").arg(k + 1), m_keskus[k]->text());
     }
 
+    if (!saved) {
+        // The dialog stays open with what was typed, so OK can be tried again.
+        reportSettingsNotSaved(file);
+        return;
+    }
     hide();
     LoadSettingsDialog();
 }

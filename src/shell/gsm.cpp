@@ -15,6 +15,7 @@
 #include "send/Comm1.h"
 #include "send/MainWindowSend.h"
 #include "settings/SalaPasswordPrompt.h"
+#include "settings/SettingsMessages.h"
 #include "settings/SettingsStore.h"
 #include "settings/TCPIP.h"
 #include "settings/asetukset.h"
@@ -349,7 +350,8 @@ void gsm::Form_Unload()
     if (!m_loaded || m_unloaded)
         return;
     m_unloaded = true;
-    WriteSetting(kMainSection, kSenderKey, m_lähettäjä->text(), appPaths().indexFile);
+    if (!WriteSetting(kMainSection, kSenderKey, m_lähettäjä->text(), appPaths().indexFile))
+        reportSettingsNotSaved(appPaths().indexFile);
     clearMarksAndSaveDirectory();
     saveSendLog();
     unloadDialogs();
@@ -410,9 +412,13 @@ void gsm::SelectProfile(Profile profile)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     checkProfileItem(profile);
-    WriteSetting(kMainSection, QStringLiteral("Asetustiedosto"), profileFileName(profile), appPaths().indexFile);
+    const bool saved = WriteSetting(kMainSection, QStringLiteral("Asetustiedosto"), profileFileName(profile),
+                                    appPaths().indexFile) != 0;
     showSettingsDialogForProfile(profile);
     QApplication::restoreOverrideCursor();
+    // The choice holds for this run; the next start-up finds the old profile.
+    if (!saved)
+        reportSettingsNotSaved(appPaths().indexFile);
     // The data card profile leaves the counter as it is until the message changes.
     if (profile != Profile::Dtp)
         viesti_change();

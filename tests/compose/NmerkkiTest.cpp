@@ -1,4 +1,6 @@
 #include "compose/nmerkki.h"
+#include "support/FileSizeLimit.h"
+#include "support/ScriptedMessageBoxes.h"
 #include "support/TempDir.h"
 
 #include <QLabel>
@@ -13,9 +15,11 @@ namespace {
 #ifdef LUMORA_TEST_SWEDISH
 const QString kCaption = QStringLiteral("Signatur");
 const QString kCancel = QStringLiteral("&Avbryt");
+const QString kNotSaved = QStringLiteral("Inställningarna kunde inte sparas i filen %1; filen är oförändrad.");
 #else
 const QString kCaption = QStringLiteral("Nimimerkki");
 const QString kCancel = QStringLiteral("&Peruuta");
+const QString kNotSaved = QStringLiteral("Asetuksia ei voitu tallentaa tiedostoon %1; tiedosto on ennallaan.");
 #endif
 
 QLineEdit* box(nmerkki& d) { return d.findChild<QLineEdit*>("nimimerkki"); }
@@ -113,6 +117,29 @@ private slots:
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QVERIFY(dialog.isHidden());
         QCOMPARE(d.read("lumora.ini"), stored);
+    }
+
+    void nicknameThatCannotBeStoredIsReported()
+    {
+        TempDir d;
+        const QByteArray ini = "[Lumora]\r\nNimimerkki=Vanha\r\n";
+        d.write("lumora.ini", ini);
+        ScriptedMessageBoxes boxes;
+        nmerkki dialog(d.file("lumora.ini"));
+        QString out;
+        {
+            FileSizeLimit limit(ini.size());
+            out = runWith(dialog, "Vanha/viesti", [&] {
+                typeNickname(dialog, "Uusi Pitka");
+                QTest::mouseClick(button(dialog, "OK"), Qt::LeftButton);
+            });
+        }
+        // The message still takes the nickname; the file keeps the old one.
+        QCOMPARE(out, QString("Uusi Pitka/viesti"));
+        QCOMPARE(d.read("lumora.ini"), ini);
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.last().text, kNotSaved.arg(d.file("lumora.ini")));
+        QCOMPARE(boxes.last().icon, MsgIcon::Exclamation);
     }
 
     void nicknameThenAnotherKeepsTheRestOfTheSlashes()

@@ -7,6 +7,7 @@
 #include "settings/TCPIP.h"
 #include "settings/asetukset.h"
 #include "settings/sala.h"
+#include "support/FileSizeLimit.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/TempDir.h"
 
@@ -111,6 +112,15 @@ const QByteArray kCardProfile =
     "[Asetukset]\r\nportti=COM2\r\nnopeus=9600\r\npariteetti=0\r\ndata=8\r\nstop=1\r\n"
     "vuonohjaus=0\r\n[Sanomakeskus]\r\nNimi1=Telvora\r\nNumero1=+358405202000\r\n"
     "Nimi2=Toinen\r\nNumero2=+358405202999\r\n";
+
+QString notSaved(const QString& file)
+{
+#ifdef LUMORA_EDITION_SV
+    return QString("Inställningarna kunde inte sparas i filen %1; filen är oförändrad.").arg(file);
+#else
+    return QString("Asetuksia ei voitu tallentaa tiedostoon %1; tiedosto on ennallaan.").arg(file);
+#endif
+}
 
 } // namespace
 
@@ -354,6 +364,51 @@ private slots:
         QCOMPARE(comm.Settings(), QString("19200,E,7,1.5"));
         QCOMPARE(comm.Handshaking(), 3);
         QCOMPARE(selected(&dlg, "stopb"), 1);
+    }
+
+    void okReportsWhatCannotBeWritten()
+    {
+        Env env("asetus.ini");
+        env.profile("asetus.ini", kOwnProfile);
+        ScriptedMessageBoxes boxes;
+        Comm1 comm;
+        asetukset dlg(comm);
+        dlg.show();
+        FileSizeLimit limit(kOwnProfile.size());
+        // Nothing changed: nothing to write, nothing to report.
+        QTest::mouseClick(dlg.findChild<QPushButton*>("OK"), Qt::LeftButton);
+        QVERIFY(dlg.isHidden());
+        QCOMPARE(boxes.count(), 0);
+
+        dlg.show();
+        type(&dlg, "soitto", "ATDT0W");
+        type(&dlg, "odota", "120");
+        QTest::mouseClick(dlg.findChild<QPushButton*>("OK"), Qt::LeftButton);
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.last().text, notSaved(env.dir.file("asetus.ini")));
+        QCOMPARE(boxes.last().icon, MsgIcon::Exclamation);
+        // The dialog stays open with what was typed, and the file is whole.
+        QVERIFY(dlg.isVisible());
+        QCOMPARE(text(&dlg, "soitto"), QString("ATDT0W"));
+        QCOMPARE(env.dir.read("asetus.ini"), kOwnProfile);
+    }
+
+    void tcpOkReportsWhatCannotBeWritten()
+    {
+        Env env("tcp.ini");
+        const QByteArray before = "[Asetukset]\r\npalvelin=vanha\r\n";
+        env.profile("tcp.ini", before);
+        ScriptedMessageBoxes boxes;
+        TCPIP tcp;
+        tcp.show();
+        FileSizeLimit limit(before.size());
+        type(&tcp, "palvelin", "uusi.palvelin.example:2775");
+        QTest::mouseClick(tcp.findChild<QPushButton*>("OK"), Qt::LeftButton);
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.last().text, notSaved(env.dir.file("tcp.ini")));
+        QVERIFY(tcp.isVisible());
+        QCOMPARE(text(&tcp, "palvelin"), QString("uusi.palvelin.example:2775"));
+        QCOMPARE(env.dir.read("tcp.ini"), before);
     }
 
     void okLeavesGroupsWithoutSelection()

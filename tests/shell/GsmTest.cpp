@@ -4,6 +4,7 @@
 #include "platform/WindowsDirectory.h"
 #include "shell/gsm.h"
 #include "shell/tietoa.h"
+#include "support/FileSizeLimit.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/TempDir.h"
 #include "support/TestClock.h"
@@ -603,6 +604,35 @@ private slots:
 
         auto again = env.load();
         QCOMPARE(again->senderText(), stored);
+    }
+
+    void indexFileThatCannotBeWrittenIsReported()
+    {
+        Env env("l\u00e4hett\u00e4j\u00e4=111\r\nAsetustiedosto=gsm.ini\r\n");
+        auto w = env.load();
+        const QByteArray before = env.iniBytes();
+        const QString notSaved = pick("Asetuksia ei voitu tallentaa tiedostoon %1; tiedosto on ennallaan.",
+                                      "Inställningarna kunde inte sparas i filen %1; filen är oförändrad.")
+                                     .arg(env.conf.file("lumora.ini"));
+        auto reports = [&] {
+            int n = 0;
+            for (const auto& b : env.boxes.shown())
+                n += b.text == notSaved && b.icon == MsgIcon::Exclamation;
+            return n;
+        };
+        FileSizeLimit limit(before.size());
+        // Choosing the checked profile again writes nothing new and reports nothing.
+        item(*w, "gsm")->trigger();
+        QCOMPARE(reports(), 0);
+        // Another profile holds for this run but cannot be stored.
+        item(*w, "omatasetukset")->trigger();
+        QCOMPARE(checkedProfiles(*w), QStringList{"omatasetukset"});
+        QCOMPARE(reports(), 1);
+        // Nor can the sender number when the window closes.
+        w->lähettäjä()->setText("0409999999");
+        w->Form_Unload();
+        QCOMPARE(reports(), 2);
+        QCOMPARE(env.iniBytes(), before);
     }
 
     void helpStartsTheViewer()
