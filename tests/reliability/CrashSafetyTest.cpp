@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -188,7 +189,7 @@ private slots:
         const QByteArray newContent = readAll(path);
         QVERIFY(newContent != oldContent);
 
-        int sawOld = 0, sawNew = 0, finished = 0;
+        int sawOld = 0, sawNew = 0, finished = 0, leftTemporary = 0;
         for (int trial = 0; trial < trials; ++trial) {
             QVERIFY(writeAll(path, oldContent));
             pid = startChild(kind, folder, &ready);
@@ -213,9 +214,18 @@ private slots:
                         .arg(trial)
                         .arg(fileName)
                         .arg(now.size())));
+            // A kill between writing the temporary file and renaming it leaves
+            // the temporary behind; count and clear it for the next trial.
+            const QStringList others = QDir(folder).entryList(QDir::Files | QDir::Hidden).filter(
+                QRegularExpression(QStringLiteral("^(?!%1$)").arg(QRegularExpression::escape(fileName))));
+            if (!others.isEmpty())
+                ++leftTemporary;
+            for (const QString& f : others)
+                QFile::remove(folder + f);
         }
-        qInfo("%s: %d trials, %d old, %d new (%d finished before the kill), rewrite %.1f ms",
-              qPrintable(kind), trials, sawOld, sawNew, finished, double(spanNs) / 1e6);
+        qInfo("%s: %d trials, %d old, %d new (%d finished before the kill), %d left a temporary file, "
+              "rewrite %.1f ms",
+              qPrintable(kind), trials, sawOld, sawNew, finished, leftTemporary, double(spanNs) / 1e6);
     }
 };
 
