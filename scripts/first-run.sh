@@ -1,10 +1,25 @@
 #!/usr/bin/env bash
 # First-run step (the installer's part): makes the user's data folder, copies the
-# preset profile files into it, puts a small demo recipient directory there and
-# writes "polku" into the index file. Never overwrites a file the user already has.
-#   usage: first-run.sh [data-folder]   (default: $XDG_DATA_HOME/lumora)
+# preset profile files into it, puts a small demo recipient directory and the
+# edition's help file (as lumora.hlp) there and writes "polku" into the index
+# file. Never overwrites a file the user already has.
+#   usage: first-run.sh [--edition fi|sv] [data-folder]
+#          (edition default fi; data folder default $XDG_DATA_HOME/lumora)
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
+usage() { echo "usage: first-run.sh [--edition fi|sv] [data-folder]" >&2; exit 2; }
+edition=fi
+folder=""
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --edition) [ $# -ge 2 ] || usage; edition=$2; shift 2 ;;
+    --edition=*) edition=${1#--edition=}; shift ;;
+    --) shift; [ $# -le 1 ] || usage; folder=${1:-}; shift $# ;;
+    -*) usage ;;
+    *) [ -z "$folder" ] || usage; folder=$1; shift ;;
+  esac
+done
+case "$edition" in fi|sv) ;; *) echo "first-run: unknown edition '$edition' (fi or sv)" >&2; exit 2 ;; esac
 # Presets live in the source tree beside scripts/, or in share/lumora/presets of
 # the installation prefix (this script is installed as libexec/lumora/lumora-first-run).
 presets="${LUMORA_PRESETS:-}"
@@ -12,7 +27,7 @@ for p in "$here/../data/presets" "$here/../../share/lumora/presets" /usr/share/l
   [ -z "$presets" ] && [ -d "$p" ] && presets="$p"
 done
 [ -n "$presets" ] || { echo "first-run: preset profile files not found" >&2; exit 1; }
-data="${1:-${XDG_DATA_HOME:-$HOME/.local/share}/lumora}"
+data="${folder:-${XDG_DATA_HOME:-$HOME/.local/share}/lumora}"
 data="${data%/}"
 conf="${XDG_CONFIG_HOME:-$HOME/.config}/lumora"
 if ! python3 -c 'import sys; sys.argv[1].encode("cp1252")' "$data/" 2>/dev/null; then
@@ -25,6 +40,21 @@ for f in "$presets"/*; do
   # Profile files may come to hold a password: owner only.
   [ -e "$data/$(basename "$f")" ] || install -m 600 "$f" "$data/"
 done
+
+# The edition's help file, under the one name both editions open. Like the
+# presets it is found in the source tree or in share/lumora/help of the prefix.
+# A user's own lumora.hlp stays; a missing help file only leaves help empty.
+help="${LUMORA_HELP_DIR:-}"
+for h in "$here/../data/help" "$here/../../share/lumora/help" /usr/share/lumora/help; do
+  [ -z "$help" ] && [ -f "$h/lumora_$edition.hlp" ] && help="$h"
+done
+if [ ! -e "$data/lumora.hlp" ]; then
+  if [ -n "$help" ] && [ -f "$help/lumora_$edition.hlp" ]; then
+    install -m 644 "$help/lumora_$edition.hlp" "$data/lumora.hlp"
+  else
+    echo "first-run: help file lumora_$edition.hlp not found; Help will say so" >&2
+  fi
+fi
 
 # Demo recipients in two groups (KUORO, TYÖ): fixed 102-byte records (number 20, name 50, three groups of
 # 10, a 16-bit mark 0), text in Windows-1252.

@@ -45,7 +45,7 @@ fi
 
 scripts/install-deps.sh
 scripts/build.sh
-scripts/first-run.sh >/dev/null
+scripts/first-run.sh --edition "$edition" >/dev/null
 build="${LUMORA_BUILD_DIR:-build}"
 exe="$build/src/shell/$name"
 conf="${XDG_CONFIG_HOME:-$HOME/.config}/lumora"

@@ -1,20 +1,74 @@
 #include "platform/HelpViewer.h"
 
+#include "config-lumora.h"
+
+#include <QCoreApplication>
+#include <QDir>
 #include <QProcess>
 #include <QStandardPaths>
 
-DesktopHelpViewer::DesktopHelpViewer(const QString& opener, const QStringList& guideCommand)
-    : m_opener(opener), m_guideCommand(guideCommand)
+namespace {
+const QString kLumoraHelp = QStringLiteral("lumora-help");
+
+bool startDetached(const QStringList& command)
+{
+    return !command.isEmpty() && QProcess::startDetached(command.first(), command.mid(1));
+}
+} // namespace
+
+DesktopHelpViewer::DesktopHelpViewer(const QString& opener, const QStringList& guideCommand,
+                                     std::optional<QStringList> viewerFolders)
+    : m_opener(opener), m_guideCommand(guideCommand), m_viewerFolders(std::move(viewerFolders))
 {
 }
 
-bool DesktopHelpViewer::showHelpFile(const QString& path) { return QProcess::startDetached(m_opener, {path}); }
-
-bool DesktopHelpViewer::showHelpGuide()
+QString DesktopHelpViewer::findLumoraHelp() const
 {
+    if (m_viewerFolders)
+        return m_viewerFolders->isEmpty() ? QString() : QStandardPaths::findExecutable(kLumoraHelp, *m_viewerFolders);
+    const QString own = QStandardPaths::findExecutable(kLumoraHelp, helpViewerFolders());
+    return own.isEmpty() ? QStandardPaths::findExecutable(kLumoraHelp) : own;
+}
+
+QStringList DesktopHelpViewer::languageArguments() const
+{
+    if (m_language.isEmpty())
+        return {};
+    return {QStringLiteral("--lang"), m_language};
+}
+
+QStringList DesktopHelpViewer::helpFileCommand(const QString& path) const
+{
+    if (const QString viewer = findLumoraHelp(); !viewer.isEmpty())
+        // "--" keeps a path that begins with "-" a path.
+        return QStringList{viewer} + languageArguments() + QStringList{QStringLiteral("--"), path};
+    return {m_opener, path};
+}
+
+QStringList DesktopHelpViewer::helpGuideCommand() const
+{
+    if (const QString viewer = findLumoraHelp(); !viewer.isEmpty())
+        return QStringList{viewer} + languageArguments() + QStringList{QStringLiteral("--guide")};
     if (m_guideCommand.isEmpty() || QStandardPaths::findExecutable(m_guideCommand.first()).isEmpty())
-        return false;
-    return QProcess::startDetached(m_guideCommand.first(), m_guideCommand.mid(1));
+        return {};
+    return m_guideCommand;
+}
+
+bool DesktopHelpViewer::showHelpFile(const QString& path) { return startDetached(helpFileCommand(path)); }
+
+bool DesktopHelpViewer::showHelpGuide() { return startDetached(helpGuideCommand()); }
+
+QStringList helpViewerFolders()
+{
+    QStringList folders;
+    if (QCoreApplication::instance()) {
+        const QDir here(QCoreApplication::applicationDirPath());
+        folders << here.path() << QDir::cleanPath(here.filePath(QStringLiteral("../../tools/helpviewer")))
+                << QDir::cleanPath(here.filePath(QStringLiteral("../" LUMORA_LIBEXECDIR_RELATIVE "/lumora")));
+    }
+    folders << QStringLiteral(LUMORA_LIBEXECDIR "/lumora") << QStringLiteral(LUMORA_BINDIR);
+    folders.removeDuplicates();
+    return folders;
 }
 
 namespace {
@@ -24,3 +78,4 @@ HelpViewer* g_viewer = &g_desktop;
 
 HelpViewer& helpViewer() { return *g_viewer; }
 void setHelpViewer(HelpViewer* viewer) { g_viewer = viewer ? viewer : &g_desktop; }
+void setHelpLanguage(const QString& language) { g_desktop.setLanguage(language); }

@@ -1,6 +1,7 @@
 #include "platform/HelpViewer.h"
 #include "platform/QtMessageBoxes.h"
 #include "platform/SingleInstance.h"
+#include "shell/ShellTexts.h"
 #include "shell/gsm.h"
 
 #include <QApplication>
@@ -15,6 +16,9 @@ int main(int argc, char* argv[])
     setMessageBoxes(&boxes);
     LocalSingleInstance instance;
     setSingleInstance(&instance);
+    // The help viewer's guide and its own words in the edition's language.
+    setHelpLanguage(shellTexts().editionConstant == QLatin1String("RUOTSI") ? QStringLiteral("sv")
+                                                                           : QStringLiteral("fi"));
 
     gsm window;
     QObject::connect(&window, &gsm::ended, &app, &QApplication::quit, Qt::QueuedConnection);

@@ -58,6 +58,35 @@ expected=$(printf '[Sarjaportit]\r\nCOM1=/dev/ttyUSB0\r\n[Lumora]\r\npolku=%s/\r
            | iconv -t CP1252)
 [ "$(cat "$ini")" = "$expected" ] || { od -c "$ini" >&2; fail "key added to an existing index file"; }
 
+# The help file: the Finnish edition's by default, as lumora.hlp; never over a
+# user's own; the Swedish one for --edition sv (either place of the option).
+help_dir=$(cd "$(dirname "$script")/../data/help" && pwd)
+cmp -s "$help_dir/lumora_fi.hlp" "$data/lumora.hlp" || fail "Finnish help not copied by default"
+[ "$(stat -c %a "$data/lumora.hlp")" = 644 ] || fail "help file mode $(stat -c %a "$data/lumora.hlp")"
+printf '<p>oma ohje</p>' > "$data/lumora.hlp"
+"$script" --edition sv >/dev/null || fail "run with --edition sv"
+[ "$(cat "$data/lumora.hlp")" = '<p>oma ohje</p>' ] || fail "help file overwritten"
+other="$root/toinen"
+"$script" "$other" --edition sv >/dev/null || fail "folder, then --edition sv"
+cmp -s "$help_dir/lumora_sv.hlp" "$other/lumora.hlp" || fail "Swedish help not copied"
+"$script" --edition=fi "$root/kolmas" >/dev/null || fail "--edition=fi, then folder"
+cmp -s "$help_dir/lumora_fi.hlp" "$root/kolmas/lumora.hlp" || fail "Finnish help not copied for --edition=fi"
+# Wrong usage is refused before anything is made.
+for args in "--edition de" "--edition" "--lang fi" "$root/a $root/b"; do
+  # shellcheck disable=SC2086
+  if "$script" $args >/dev/null 2>&1; then fail "accepted: first-run.sh $args"; fi
+done
+[ ! -e "$root/a" ] && [ ! -e "$root/b" ] || fail "made a folder on wrong usage"
+# Without a help file to copy the rest still runs, and says why help is missing.
+fake=$(mktemp -d)
+cp "$script" "$fake/first-run.sh"
+warning=$(LUMORA_PRESETS="$(dirname "$script")/../data/presets" LUMORA_HELP_DIR="$fake" bash "$fake/first-run.sh" "$root/ilman" 2>&1 >/dev/null) \
+  || fail "first run without help files"
+rm -rf "$fake"
+[ -f "$root/ilman/gsm.ini" ] || fail "presets not copied without help files"
+[ ! -e "$root/ilman/lumora.hlp" ] || fail "help file from nowhere"
+echo "$warning" | grep -q "lumora_fi.hlp" || fail "no word about the missing help file: $warning"
+
 # A folder the code page cannot spell is refused before anything is made.
 if "$script" "$root/数据" 2>/dev/null; then fail "accepted an unstorable folder"; fi
 [ ! -e "$root/数据" ] || fail "made the unstorable folder"

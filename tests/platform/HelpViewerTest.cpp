@@ -1,6 +1,7 @@
 #include "platform/HelpViewer.h"
 #include "support/TempDir.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTest>
 
@@ -12,6 +13,9 @@ QString makeViewer(const TempDir& d, const QString& name, const QString& out)
     QFile::setPermissions(d.file(name), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return d.file(name);
 }
+
+// Folders that never hold lumora-help, so the fallbacks are what is tested.
+const QStringList kNoViewerFolders{};
 } // namespace
 
 class HelpViewerTest : public QObject {
@@ -20,7 +24,7 @@ private slots:
     void helpFileOpensWithTheOpener()
     {
         TempDir d;
-        DesktopHelpViewer viewer(makeViewer(d, "opener", d.file("out")), {});
+        DesktopHelpViewer viewer(makeViewer(d, "opener", d.file("out")), {}, kNoViewerFolders);
         QVERIFY(viewer.showHelpFile("/data/lumora.hlp"));
         QTRY_COMPARE(d.read("out"), QByteArray("/data/lumora.hlp\n"));
     }
@@ -28,18 +32,80 @@ private slots:
     void guideStartsTheHelpBrowser()
     {
         TempDir d;
-        DesktopHelpViewer viewer("true", {makeViewer(d, "browser", d.file("out")), "help:guide"});
+        DesktopHelpViewer viewer("true", {makeViewer(d, "browser", d.file("out")), "help:guide"}, kNoViewerFolders);
         QVERIFY(viewer.showHelpGuide());
         QTRY_COMPARE(d.read("out"), QByteArray("help:guide\n"));
     }
 
     void missingViewerIsReportedNotFatal()
     {
-        DesktopHelpViewer viewer("/nonexistent/opener", {"/nonexistent/browser"});
+        DesktopHelpViewer viewer("/nonexistent/opener", {"/nonexistent/browser"}, kNoViewerFolders);
         QVERIFY(!viewer.showHelpFile("/data/lumora.hlp"));
         QVERIFY(!viewer.showHelpGuide());
-        DesktopHelpViewer noGuide("true", {});
+        DesktopHelpViewer noGuide("true", {}, kNoViewerFolders);
         QVERIFY(!noGuide.showHelpGuide());
+        QVERIFY(noGuide.helpGuideCommand().isEmpty());
+    }
+
+    // lumora-help is taken from the first folder that has it as an executable;
+    // a file of that name that cannot be run is passed over.
+    void lumoraHelpIsPreferredWhenFound_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QStringList>("fileArguments");
+        QTest::addColumn<QStringList>("guideArguments");
+        QTest::newRow("edition fi") << "fi" << QStringList{"--lang", "fi", "--", "/d/lumora.hlp"}
+                                    << QStringList{"--lang", "fi", "--guide"};
+        QTest::newRow("edition sv") << "sv" << QStringList{"--lang", "sv", "--", "/d/lumora.hlp"}
+                                    << QStringList{"--lang", "sv", "--guide"};
+        QTest::newRow("no language") << "" << QStringList{"--", "/d/lumora.hlp"} << QStringList{"--guide"};
+    }
+    void lumoraHelpIsPreferredWhenFound()
+    {
+        QFETCH(QString, language);
+        QFETCH(QStringList, fileArguments);
+        QFETCH(QStringList, guideArguments);
+        TempDir d;
+        QDir().mkpath(d.file("plain"));
+        QDir().mkpath(d.file("libexec"));
+        d.write("plain/lumora-help", "not a program\n"); // not executable
+        const QString viewerPath = makeViewer(d, "libexec/lumora-help", d.file("out"));
+        DesktopHelpViewer viewer("/nonexistent/opener", {"/nonexistent/browser"},
+                                 QStringList{d.file("empty"), d.file("plain"), d.file("libexec")});
+        viewer.setLanguage(language);
+        QCOMPARE(viewer.findLumoraHelp(), viewerPath);
+        QCOMPARE(viewer.helpFileCommand("/d/lumora.hlp"), QStringList{viewerPath} + fileArguments);
+        QCOMPARE(viewer.helpGuideCommand(), QStringList{viewerPath} + guideArguments);
+
+        // And it is what really starts.
+        QVERIFY(viewer.showHelpFile("/d/lumora.hlp"));
+        QTRY_COMPARE(d.read("out"), (fileArguments.join(' ') + '\n').toUtf8());
+        QFile::remove(d.file("out"));
+        QVERIFY(viewer.showHelpGuide());
+        QTRY_COMPARE(d.read("out"), (guideArguments.join(' ') + '\n').toUtf8());
+    }
+
+    void withoutLumoraHelpTheDesktopOpenersAreUsed()
+    {
+        TempDir d;
+        d.write("lumora-help", "not a program\n");
+        DesktopHelpViewer viewer("xdg-open", {"true", "help:"}, QStringList{d.path()});
+        viewer.setLanguage("sv");
+        QVERIFY(viewer.findLumoraHelp().isEmpty());
+        QCOMPARE(viewer.helpFileCommand("/d/lumora.hlp"), (QStringList{"xdg-open", "/d/lumora.hlp"}));
+        QCOMPARE(viewer.helpGuideCommand(), (QStringList{"true", "help:"}));
+    }
+
+    // The running program's own places come first: beside it, the build tree's
+    // tools folder, then the installation's libexec/lumora.
+    void ownFoldersAreSearchedFirst()
+    {
+        const QStringList folders = helpViewerFolders();
+        QVERIFY(folders.size() >= 3);
+        const QDir here(QCoreApplication::applicationDirPath());
+        QCOMPARE(folders.at(0), here.path());
+        QCOMPARE(folders.at(1), QDir::cleanPath(here.filePath("../../tools/helpviewer")));
+        QVERIFY2(folders.at(2).endsWith("/lumora"), qPrintable(folders.at(2)));
     }
 };
 

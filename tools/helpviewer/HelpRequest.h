@@ -1,0 +1,18 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+// What lumora-help was asked to show:
+//   lumora-help [--lang fi|sv] FILE      the help file FILE
+//   lumora-help [--lang fi|sv] --guide   the built-in guide to using help
+struct HelpRequest {
+    bool guide = false;
+    QString file;
+    QString language; // as given with --lang, or empty
+    QString error;    // non-empty: the arguments were wrong; show usage
+};
+
+// args without the program name.
+HelpRequest parseHelpArguments(const QStringList& args);
+
+QString helpUsage();
