@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch prefix and checks what a user's machine gets:
 # both editions, the gateway library where their run path points, the tools,
-# the presets, the desktop entries, the icon and the first-run step; then that
+# the help viewer and help files, the presets, the desktop entries, the icon and
+# the first-run step; then that
 # the installed run path really loads the installed library.
 #   usage: install-check.sh BUILD PREFIX PROBE BINDIR LIBDIR DATADIR LIBEXECDIR
 set -euo pipefail
@@ -29,6 +30,11 @@ need "$datadir/applications/lumoraf.desktop"
 need "$datadir/applications/lumoras.desktop"
 need "$datadir/icons/hicolor/scalable/apps/lumora.svg"
 need_exec "$libexecdir/lumora/lumora-first-run"
+# The help viewer where the editions look for it: libexec/lumora beside their
+# own bin folder. And each edition's help file.
+need_exec "$libexecdir/lumora/lumora-help"
+[ -x "$prefix/$bindir/../$libexecdir/lumora/lumora-help" ] || fail "lumora-help not at bin/../$libexecdir/lumora"
+for f in lumora_fi.hlp lumora_sv.hlp; do need "$datadir/lumora/help/$f"; done
 
 # Each desktop entry starts its own edition and names the installed icon.
 for e in lumoraf lumoras; do
@@ -61,4 +67,11 @@ trap 'rm -rf "$home"' EXIT
 HOME="$home" XDG_CONFIG_HOME="" XDG_DATA_HOME="" "$prefix/$libexecdir/lumora/lumora-first-run" >/dev/null \
   || fail "installed first-run step"
 cmp -s "$prefix/$datadir/lumora/presets/gsm.ini" "$home/.local/share/lumora/gsm.ini" || fail "presets not copied"
+cmp -s "$prefix/$datadir/lumora/help/lumora_fi.hlp" "$home/.local/share/lumora/lumora.hlp" \
+  || fail "installed Finnish help not copied"
+HOME="$home" XDG_CONFIG_HOME="" XDG_DATA_HOME="" "$prefix/$libexecdir/lumora/lumora-first-run" --edition sv \
+  "$home/ruotsi" >/dev/null || fail "installed first-run step, Swedish edition"
+cmp -s "$prefix/$datadir/lumora/help/lumora_sv.hlp" "$home/ruotsi/lumora.hlp" || fail "installed Swedish help not copied"
+# The installed viewer answers its command line (checked before it needs a display).
+"$prefix/$libexecdir/lumora/lumora-help" --help | grep -q -- "--guide" || fail "installed lumora-help does not run"
 echo "install layout OK"

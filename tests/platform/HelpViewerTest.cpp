@@ -1,4 +1,5 @@
 #include "platform/HelpViewer.h"
+#include "config-lumora.h"
 #include "support/TempDir.h"
 
 #include <QDir>
@@ -32,7 +33,8 @@ private slots:
     void guideStartsTheHelpBrowser()
     {
         TempDir d;
-        DesktopHelpViewer viewer("true", {makeViewer(d, "browser", d.file("out")), "help:guide"}, kNoViewerFolders);
+        DesktopHelpViewer viewer("true", {makeViewer(d, "browser", d.file("out")), "help:guide"},
+                                 kNoViewerFolders);
         QVERIFY(viewer.showHelpGuide());
         QTRY_COMPARE(d.read("out"), QByteArray("help:guide\n"));
     }
@@ -105,7 +107,8 @@ private slots:
         const QDir here(QCoreApplication::applicationDirPath());
         QCOMPARE(folders.at(0), here.path());
         QCOMPARE(folders.at(1), QDir::cleanPath(here.filePath("../../tools/helpviewer")));
-        QVERIFY2(folders.at(2).endsWith("/lumora"), qPrintable(folders.at(2)));
+        QCOMPARE(folders.at(2), QDir::cleanPath(here.filePath("../" LUMORA_LIBEXECDIR_RELATIVE "/lumora")));
+        QVERIFY(folders.contains(LUMORA_LIBEXECDIR "/lumora"));
     }
 };
 

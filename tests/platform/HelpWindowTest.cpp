@@ -1,7 +1,7 @@
+#include "HelpWindow.h"
 #include "HelpBrowser.h"
 #include "HelpFormat.h"
 #include "HelpRequest.h"
-#include "HelpWindow.h"
 #include "ViewerTexts.h"
 #include "support/TempDir.h"
 
@@ -32,8 +32,9 @@ void openNextLink(HelpBrowser* browser)
 
 QString pageText(const HelpWindow& w) { return w.browser()->toPlainText(); }
 
-const QByteArray kContents = "<html lang=\"fi\"><head><meta charset=\"utf-8\"><title>Sisällys</title></head><body>"
-                             "<p><a href=\"aiheet.hlp#ryhmat\">Ryhmät</a></p><p>Alkusivu</p></body></html>";
+const QByteArray kContents =
+    "<html lang=\"fi\"><head><meta charset=\"utf-8\"><title>Sisällys</title></head><body>"
+    "<p><a href=\"aiheet.hlp#ryhmat\">Ryhmät</a></p><p>Alkusivu</p></body></html>";
 const QByteArray kTopics = "<html><head><title>Aiheet</title></head><body><p>Alku</p>"
                            "<h2><a name=\"ryhmat\"></a>Ryhm\xe4t</h2><p>Merkitse ryhm\xe4 F2:lla.</p>"
                            "<p><a href=\"https://example.org/tuki\">Tuki</a></p></body></html>";
@@ -51,21 +52,29 @@ private slots:
         QTest::newRow("meta utf-8") << QByteArray("<meta charset=\"UTF-8\">Ryhm\xc3\xa4t") << "utf-8"
                                     << "<meta charset=\"UTF-8\">" + ae;
         QTest::newRow("http-equiv utf-8")
-            << QByteArray("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\xc3\xa4") << "utf-8"
+            << QByteArray("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\xc3\xa4")
+            << "utf-8"
             << "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">ä";
-        QTest::newRow("bom") << QByteArray("\xef\xbb\xbf<p>\xc3\xa4</p>") << "utf-8" << "<p>ä</p>";
-        QTest::newRow("no declaration: windows-1252") << QByteArray("<p>Ryhm\xe4t \x80</p>") << ""
-                                                      << QStringLiteral("<p>Ryhmät €</p>");
-        QTest::newRow("declared windows-1252") << QByteArray("<meta charset=windows-1252><p>\xe4\x96</p>")
-                                               << "windows-1252" << QStringLiteral("<meta charset=windows-1252><p>ä–</p>");
-        QTest::newRow("latin-1 read as windows-1252") << QByteArray("<meta charset='iso-8859-1'>\x80") << "windows-1252"
-                                                      << QStringLiteral("<meta charset='iso-8859-1'>€");
+        QTest::newRow("bom") << QByteArray("\xef\xbb\xbf<p>\xc3\xa4</p>") << "utf-8"
+                             << "<p>ä</p>";
+        QTest::newRow("no declaration: windows-1252")
+            << QByteArray("<p>Ryhm\xe4t \x80</p>") << "" << QStringLiteral("<p>Ryhmät €</p>");
+        QTest::newRow("declared windows-1252")
+            << QByteArray("<meta charset=windows-1252><p>\xe4\x96</p>") << "windows-1252"
+            << QStringLiteral("<meta charset=windows-1252><p>ä–</p>");
+        QTest::newRow("latin-1 read as windows-1252")
+            << QByteArray("<meta charset='iso-8859-1'>\x80") << "windows-1252"
+            << QStringLiteral("<meta charset='iso-8859-1'>€");
         // Declared windows-1252 wins even over bytes that happen to be valid UTF-8.
-        QTest::newRow("declaration obeyed") << QByteArray("<meta charset=\"windows-1252\">\xc3\xa4") << "windows-1252"
-                                            << QStringLiteral("<meta charset=\"windows-1252\">Ã¤");
-        QTest::newRow("undeclared utf-8") << QByteArray("<p>Ryhm\xc3\xa4t</p>") << "" << "<p>" + ae + "</p>";
-        QTest::newRow("unknown charset") << QByteArray("<meta charset=\"koi8-r\">\xe4") << "" << QStringLiteral("<meta charset=\"koi8-r\">ä");
-        QTest::newRow("ascii") << QByteArray("<p>a</p>") << "" << "<p>a</p>";
+        QTest::newRow("declaration obeyed")
+            << QByteArray("<meta charset=\"windows-1252\">\xc3\xa4") << "windows-1252"
+            << QStringLiteral("<meta charset=\"windows-1252\">Ã¤");
+        QTest::newRow("undeclared utf-8") << QByteArray("<p>Ryhm\xc3\xa4t</p>") << ""
+                                          << "<p>" + ae + "</p>";
+        QTest::newRow("unknown charset") << QByteArray("<meta charset=\"koi8-r\">\xe4") << ""
+                                         << QStringLiteral("<meta charset=\"koi8-r\">ä");
+        QTest::newRow("ascii") << QByteArray("<p>a</p>") << ""
+                               << "<p>a</p>";
     }
     void decodesEitherCharacterSet()
     {
@@ -82,12 +91,24 @@ private slots:
         QTest::addColumn<QString>("option");
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("language");
-        QTest::newRow("option wins") << QByteArray("<html lang=\"fi\">") << "sv" << "fi_FI" << "sv";
-        QTest::newRow("file's language") << QByteArray("<HTML LANG='sv-FI'>") << "" << "fi_FI" << "sv";
-        QTest::newRow("file in another language") << QByteArray("<html lang=\"en\">") << "" << "sv_SE" << "sv";
-        QTest::newRow("locale") << QByteArray("<html>") << "" << "sv_FI" << "sv";
-        QTest::newRow("nothing known") << QByteArray("<p>") << "" << "de_DE" << "fi";
-        QTest::newRow("C locale") << QByteArray("") << "" << "C" << "fi";
+        QTest::newRow("option wins") << QByteArray("<html lang=\"fi\">") << "sv"
+                                     << "fi_FI"
+                                     << "sv";
+        QTest::newRow("file's language") << QByteArray("<HTML LANG='sv-FI'>") << ""
+                                         << "fi_FI"
+                                         << "sv";
+        QTest::newRow("file in another language") << QByteArray("<html lang=\"en\">") << ""
+                                                  << "sv_SE"
+                                                  << "sv";
+        QTest::newRow("locale") << QByteArray("<html>") << ""
+                                << "sv_FI"
+                                << "sv";
+        QTest::newRow("nothing known") << QByteArray("<p>") << ""
+                                       << "de_DE"
+                                       << "fi";
+        QTest::newRow("C locale") << QByteArray("") << ""
+                                  << "C"
+                                  << "fi";
     }
     void languageOfTheViewer()
     {
@@ -106,17 +127,34 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("language");
         QTest::addColumn<bool>("ok");
-        QTest::newRow("file") << QStringList{"/d/lumora.hlp"} << false << "/d/lumora.hlp" << "" << true;
-        QTest::newRow("file and language") << QStringList{"--lang", "sv", "--", "/d/lumora.hlp"} << false
-                                           << "/d/lumora.hlp" << "sv" << true;
-        QTest::newRow("guide") << QStringList{"--guide", "--lang=fi"} << true << "" << "fi" << true;
-        QTest::newRow("file named like an option") << QStringList{"--", "--guide"} << false << "--guide" << "" << true;
-        QTest::newRow("nothing") << QStringList{} << false << "" << "" << false;
-        QTest::newRow("both") << QStringList{"--guide", "a.hlp"} << true << "a.hlp" << "" << false;
-        QTest::newRow("two files") << QStringList{"a.hlp", "b.hlp"} << false << "a.hlp" << "" << false;
-        QTest::newRow("unknown language") << QStringList{"--lang", "de", "a.hlp"} << false << "" << "" << false;
-        QTest::newRow("language missing") << QStringList{"a.hlp", "--lang"} << false << "a.hlp" << "" << false;
-        QTest::newRow("unknown option") << QStringList{"--print", "a.hlp"} << false << "" << "" << false;
+        QTest::addColumn<bool>("usage");
+        QTest::newRow("file") << QStringList{"/d/lumora.hlp"} << false << "/d/lumora.hlp"
+                              << "" << true << false;
+        QTest::newRow("file and language")
+            << QStringList{"--lang", "sv", "--", "/d/lumora.hlp"} << false << "/d/lumora.hlp"
+            << "sv" << true << false;
+        QTest::newRow("guide") << QStringList{"--guide", "--lang=fi"} << true << ""
+                               << "fi" << true << false;
+        QTest::newRow("file named like an option") << QStringList{"--", "--guide"} << false << "--guide"
+                                                   << "" << true << false;
+        QTest::newRow("nothing") << QStringList{} << false << ""
+                                 << "" << false << false;
+        QTest::newRow("both") << QStringList{"--guide", "a.hlp"} << true << "a.hlp"
+                              << "" << false << false;
+        QTest::newRow("two files") << QStringList{"a.hlp", "b.hlp"} << false << "a.hlp"
+                                   << "" << false << false;
+        QTest::newRow("unknown language") << QStringList{"--lang", "de", "a.hlp"} << false << ""
+                                          << "" << false << false;
+        QTest::newRow("language missing") << QStringList{"a.hlp", "--lang"} << false << "a.hlp"
+                                          << "" << false << false;
+        QTest::newRow("help") << QStringList{"a.hlp", "--help"} << false << "a.hlp"
+                              << "" << true << true;
+        QTest::newRow("-h") << QStringList{"-h"} << false << ""
+                            << "" << true << true;
+        QTest::newRow("file named -h") << QStringList{"--", "-h"} << false << "-h"
+                                       << "" << true << false;
+        QTest::newRow("unknown option") << QStringList{"--print", "a.hlp"} << false << ""
+                                        << "" << false << false;
     }
     void arguments()
     {
@@ -125,8 +163,10 @@ private slots:
         QFETCH(QString, file);
         QFETCH(QString, language);
         QFETCH(bool, ok);
+        QFETCH(bool, usage);
         const HelpRequest r = parseHelpArguments(args);
         QCOMPARE(r.error.isEmpty(), ok);
+        QCOMPARE(r.usage, usage);
         QCOMPARE(r.guide, guide);
         QCOMPARE(r.file, file);
         QCOMPARE(r.language, language);
@@ -186,10 +226,18 @@ private slots:
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("missing fi") << "fi" << "puuttuu/lumora.hlp" << "Ohjetiedostoa ei löydy";
-        QTest::newRow("missing sv") << "sv" << "saknas/lumora.hlp" << "Hjälpfilen hittades inte";
-        QTest::newRow("folder fi") << "fi" << "" << "Ohjetiedostoa ei voi lukea";
-        QTest::newRow("unreadable sv") << "sv" << "lukematon.hlp" << "Hjälpfilen kan inte läsas";
+        QTest::newRow("missing fi") << "fi"
+                                    << "puuttuu/lumora.hlp"
+                                    << "Ohjetiedostoa ei löydy";
+        QTest::newRow("missing sv") << "sv"
+                                    << "saknas/lumora.hlp"
+                                    << "Hjälpfilen hittades inte";
+        QTest::newRow("folder fi") << "fi"
+                                   << ""
+                                   << "Ohjetiedostoa ei voi lukea";
+        QTest::newRow("unreadable sv") << "sv"
+                                       << "lukematon.hlp"
+                                       << "Hjälpfilen kan inte läsas";
     }
     void fileThatCannotBeShownIsExplained()
     {
@@ -205,7 +253,8 @@ private slots:
         w.showFile(d.file(name));
         const QString text = pageText(w);
         QVERIFY2(text.contains(expected), qPrintable(text));
-        QVERIFY2(text.contains(QDir::cleanPath(d.file(name))) || text.contains(d.file(name)), qPrintable(text));
+        QVERIFY2(text.contains(QDir::cleanPath(d.file(name))) || text.contains(d.file(name)),
+                 qPrintable(text));
         QVERIFY(text.contains("lumora.hlp"));
         QVERIFY(!text.contains("salainen"));
     }
@@ -231,8 +280,12 @@ private slots:
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("back");
-        QTest::newRow("fi") << "fi" << "Ohjeen käyttö" << "Takaisin";
-        QTest::newRow("sv") << "sv" << "Hur man använder hjälpen" << "Bakåt";
+        QTest::newRow("fi") << "fi"
+                            << "Ohjeen käyttö"
+                            << "Takaisin";
+        QTest::newRow("sv") << "sv"
+                            << "Hur man använder hjälpen"
+                            << "Bakåt";
     }
     void guideInBothLanguages()
     {

@@ -35,8 +35,9 @@ QString declaredCharset(const QByteArray& bytes)
 {
     if (bytes.startsWith(kUtf8Bom))
         return QStringLiteral("utf-8");
-    static const QRegularExpression charset(QStringLiteral(R"(<meta[^>]*charset\s*=\s*["']?\s*([A-Za-z0-9_:.-]+))"),
-                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression charset(
+        QStringLiteral(R"(<meta[^>]*charset\s*=\s*["']?\s*([A-Za-z0-9_:.-]+))"),
+        QRegularExpression::CaseInsensitiveOption);
     const auto match = charset.match(head(bytes));
     if (!match.hasMatch())
         return {};

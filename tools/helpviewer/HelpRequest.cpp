@@ -6,7 +6,10 @@ HelpRequest parseHelpArguments(const QStringList& args)
     bool onlyFiles = false;
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
-        if (!onlyFiles && a == QLatin1String("--")) {
+        if (!onlyFiles && (a == QLatin1String("--help") || a == QLatin1String("-h"))) {
+            request.usage = true;
+            return request;
+        } else if (!onlyFiles && a == QLatin1String("--")) {
             onlyFiles = true;
         } else if (!onlyFiles && a == QLatin1String("--guide")) {
             request.guide = true;
@@ -45,7 +48,8 @@ HelpRequest parseHelpArguments(const QStringList& args)
 
 QString helpUsage()
 {
-    return QStringLiteral("usage: lumora-help [--lang fi|sv] FILE\n"
-                          "       lumora-help [--lang fi|sv] --guide\n"
-                          "Shows a Lumora help file (HTML, Windows-1252 or UTF-8), or the guide to using help.\n");
+    return QStringLiteral(
+        "usage: lumora-help [--lang fi|sv] FILE\n"
+        "       lumora-help [--lang fi|sv] --guide\n"
+        "Shows a Lumora help file (HTML, Windows-1252 or UTF-8), or the guide to using help.\n");
 }

@@ -7,6 +7,7 @@
 //   lumora-help [--lang fi|sv] --guide   the built-in guide to using help
 struct HelpRequest {
     bool guide = false;
+    bool usage = false; // --help or -h: print the usage and end
     QString file;
     QString language; // as given with --lang, or empty
     QString error;    // non-empty: the arguments were wrong; show usage

@@ -57,8 +57,10 @@ HelpWindow::HelpWindow(const QString& language, QWidget* parent)
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), m_find, nullptr, nullptr, Qt::WidgetShortcut),
             &QShortcut::activated, m_browser, qOverload<>(&QWidget::setFocus));
 
-    connect(new QShortcut(QKeySequence::ZoomIn, this), &QShortcut::activated, this, [this] { m_browser->zoomIn(); });
-    connect(new QShortcut(QKeySequence::ZoomOut, this), &QShortcut::activated, this, [this] { m_browser->zoomOut(); });
+    connect(new QShortcut(QKeySequence::ZoomIn, this), &QShortcut::activated, this,
+            [this] { m_browser->zoomIn(); });
+    connect(new QShortcut(QKeySequence::ZoomOut, this), &QShortcut::activated, this,
+            [this] { m_browser->zoomOut(); });
 
     connect(m_browser, &QTextBrowser::sourceChanged, this, &HelpWindow::updateTitle);
     resize(720, 560);
@@ -67,7 +69,8 @@ HelpWindow::HelpWindow(const QString& language, QWidget* parent)
 
 void HelpWindow::showFile(const QString& path)
 {
-    m_browser->setSource(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()), QTextDocument::HtmlResource);
+    m_browser->setSource(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()),
+                         QTextDocument::HtmlResource);
     m_browser->setFocus();
 }
 

@@ -11,9 +11,9 @@ struct ViewerTexts {
     QString contents;
     QString find;
     QString notFound; // a search went round the whole page without a hit
-    QString title;         // window title when the page has none
+    QString title;    // window title when the page has none
     QString missingTitle;
-    QString missingText;   // %1: the file's path
+    QString missingText; // %1: the file's path
     QString unreadableTitle;
     QString unreadableText; // %1: the file's path, %2: the system's reason
     QString whereHelpLives;

@@ -17,11 +17,11 @@ int main(int argc, char* argv[])
     QStringList args;
     for (int i = 1; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
-    if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
+    const HelpRequest request = parseHelpArguments(args);
+    if (request.usage) {
         std::fputs(qPrintable(helpUsage()), stdout);
         return 0;
     }
-    const HelpRequest request = parseHelpArguments(args);
     if (!request.error.isEmpty()) {
         std::fprintf(stderr, "lumora-help: %s\n%s", qPrintable(request.error), qPrintable(helpUsage()));
         return 2;
