@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTest>
 
 namespace {
@@ -109,6 +111,58 @@ private slots:
         QCOMPARE(folders.at(1), QDir::cleanPath(here.filePath("../../tools/helpviewer")));
         QCOMPARE(folders.at(2), QDir::cleanPath(here.filePath("../" LUMORA_LIBEXECDIR_RELATIVE "/lumora")));
         QVERIFY(folders.contains(LUMORA_LIBEXECDIR "/lumora"));
+    }
+
+    // From the build tree the editions find the lumora-help built beside them
+    // (tests sit as deep in the tree as the editions do).
+    void builtViewerIsFoundFromTheBuildTree()
+    {
+        DesktopHelpViewer viewer;
+        QCOMPARE(QFileInfo(viewer.findLumoraHelp()).canonicalFilePath(),
+                 QFileInfo(LUMORA_HELP_EXECUTABLE).canonicalFilePath());
+    }
+
+    // The viewer program: a wrong command line is answered at once, also
+    // without a display; a help file keeps its window open until it is closed.
+    void viewerProgramAnswersItsCommandLine_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("output");
+        QTest::newRow("no file") << QStringList{} << 2 << "no help file given";
+        QTest::newRow("unknown language") << QStringList{"--lang", "en", "x.hlp"} << 2 << "unknown language";
+        QTest::newRow("usage") << QStringList{"--help"} << 0 << "lumora-help [--lang fi|sv] --guide";
+    }
+    void viewerProgramAnswersItsCommandLine()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, exitCode);
+        QFETCH(QString, output);
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("DISPLAY");
+        env.remove("WAYLAND_DISPLAY");
+        env.insert("QT_QPA_PLATFORM", "xcb"); // would fail if a window were tried
+        p.setProcessEnvironment(env);
+        p.start(LUMORA_HELP_EXECUTABLE, args);
+        QVERIFY(p.waitForFinished(10000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), exitCode);
+        QVERIFY2(QString::fromLocal8Bit(p.readAllStandardOutput() + p.readAllStandardError()).contains(output),
+                 qPrintable(output));
+    }
+
+    void viewerProgramStaysOpenOnAMissingFile()
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        p.setProcessEnvironment(env);
+        p.start(LUMORA_HELP_EXECUTABLE, {"--lang", "sv", "--", "/nonexistent/lumora.hlp"});
+        QVERIFY(p.waitForStarted());
+        QVERIFY(!p.waitForFinished(1500)); // its window is up and waits for the user
+        p.kill();
+        p.waitForFinished();
     }
 };
 
