@@ -221,6 +221,24 @@ private slots:
         QCOMPARE(w.browser()->source().fileName(), QStringLiteral("aiheet.hlp"));
     }
 
+    void filesOfOtherKindsGoToTheDesktop()
+    {
+        TempDir d;
+        d.write("lumora.hlp", "<p><a href=\"modeemi.pdf\">Modeemin opas</a></p><p>Alkusivu</p>");
+        d.write("modeemi.pdf", "%PDF-1.4\n");
+        UrlRecorder recorder;
+        QDesktopServices::setUrlHandler("file", &recorder, "open");
+        HelpWindow w("fi");
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.showFile(d.file("lumora.hlp"));
+        openNextLink(w.browser());
+        QDesktopServices::unsetUrlHandler("file");
+        QCOMPARE(recorder.urls, QList<QUrl>{QUrl::fromLocalFile(d.file("modeemi.pdf"))});
+        QVERIFY(pageText(w).contains("Alkusivu"));
+        QVERIFY(!w.findChild<QAction*>("back")->isEnabled());
+    }
+
     void fileThatCannotBeShownIsExplained_data()
     {
         QTest::addColumn<QString>("language");

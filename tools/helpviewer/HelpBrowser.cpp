@@ -2,6 +2,7 @@
 
 #include "HelpFormat.h"
 
+#include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
 
@@ -13,6 +14,16 @@ HelpBrowser::HelpBrowser(const ViewerTexts& texts, QWidget* parent) : QTextBrows
 
 void HelpBrowser::doSetSource(const QUrl& name, QTextDocument::ResourceType type)
 {
+    // A help page may point at a file of another kind beside it (a device's
+    // manual as PDF, a picture): that goes to the desktop's program for it,
+    // and the page stays. A missing file is explained like a missing page.
+    static const QStringList pageSuffixes{QStringLiteral("hlp"), QStringLiteral("htm"), QStringLiteral("html"),
+                                          QString()};
+    if (name.isLocalFile() && !pageSuffixes.contains(QFileInfo(name.toLocalFile()).suffix().toLower()) &&
+        QFileInfo(name.toLocalFile()).isFile()) {
+        QDesktopServices::openUrl(name);
+        return;
+    }
     // Help files end in ".hlp", which the browser would not take for HTML.
     if (type == QTextDocument::UnknownResource)
         type = QTextDocument::HtmlResource;

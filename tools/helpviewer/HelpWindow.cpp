@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QIcon>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +17,7 @@ HelpWindow::HelpWindow(const QString& language, QWidget* parent)
     : QMainWindow(parent), m_texts(viewerTexts(language))
 {
     setObjectName(QStringLiteral("HelpWindow"));
+    setWindowIcon(QIcon::fromTheme(QStringLiteral("lumora")));
     m_browser = new HelpBrowser(m_texts, this);
     setCentralWidget(m_browser);
 
