@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, prepares the data folder and starts Lumora
 # with everything it needs to send without hardware: the modem simulator on a
-# pseudo-terminal mapped to COM1 and the test SMPP server for the TCP/IP profile.
+# pseudo-terminal mapped to COM1, the data card simulator mapped to COM2 and the
+# test SMPP server for the TCP/IP profile.
 # Both are stopped when the program ends.
 #
 #   usage: run.sh [fi|sv]                      run the demo (Finnish edition by default)
@@ -56,6 +57,7 @@ pids=()
 cleanup() {
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
   wait 2>/dev/null || true
+  if [ -n "${link2:-}" ]; then rm -f "$link2"; fi
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
@@ -97,6 +99,25 @@ os.replace(tmp, ini)
 PY
 }
 
+# Prints the value of KEY in [SECTION] of the index file (empty when absent).
+index_value() {
+  python3 - "$ini" "$1" "$2" <<'PY'
+import sys
+ini, want_section, want_key = sys.argv[1], sys.argv[2].lower(), sys.argv[3].lower()
+section = None
+try:
+    for line in open(ini, "rb").read().decode("cp1252").splitlines():
+        t = line.strip()
+        if t.startswith("[") and "]" in t:
+            section = t[1:t.index("]")].strip().lower()
+        elif section == want_section and "=" in t and t.split("=", 1)[0].strip().lower() == want_key:
+            print(t.split("=", 1)[1].strip())
+            break
+except FileNotFoundError:
+    pass
+PY
+}
+
 if [ -z "${LUMORA_NO_DEMO:-}" ]; then
   sim=""
   for s in "$build/tools/simulator/lumora-sim" "$(command -v lumora-sim || true)"; do
@@ -110,21 +131,7 @@ if [ -z "${LUMORA_NO_DEMO:-}" ]; then
     pids+=($!)
     for _ in $(seq 50); do [ -e "$link" ] && break; sleep 0.1; done
     # A COM1 the user mapped to a real device stays as it is.
-    current=$(python3 - "$ini" <<'PY'
-import sys
-section = None
-try:
-    for line in open(sys.argv[1], "rb").read().decode("cp1252").splitlines():
-        t = line.strip()
-        if t.startswith("[") and "]" in t:
-            section = t[1:t.index("]")].strip().lower()
-        elif section == "sarjaportit" and t.split("=", 1)[0].strip().lower() == "com1" and "=" in t:
-            print(t.split("=", 1)[1].strip())
-            break
-except FileNotFoundError:
-    pass
-PY
-)
+    current=$(index_value Sarjaportit COM1)
     if [ -e "$link" ] && [ -n "$current" ] && [ "$current" != "$link" ]; then
       echo "COM1 is mapped to $current in $ini; the modem simulator is on $link (map COM1 there to use it)."
     elif [ -e "$link" ]; then
@@ -135,6 +142,32 @@ PY
     fi
   else
     echo "No modem simulator in this build: sending through COM1 needs a real modem (see README)."
+  fi
+
+  # The data card simulator on COM2, the port of the data card profile.
+  card=""
+  for s in "$build/tools/cardsim/lumora-cardsim" "$(command -v lumora-cardsim || true)"; do
+    [ -z "$card" ] && [ -n "$s" ] && [ -x "$s" ] && card="$s"
+  done
+  if [ -n "$card" ]; then
+    link2="$runtime/lumora-com2"
+    : >"$runtime/lumora-cardsim.out"
+    "$card" --log "$runtime/lumora-cardsim.jsonl" >"$runtime/lumora-cardsim.out" 2>&1 &
+    pids+=($!)
+    for _ in $(seq 50); do [ -s "$runtime/lumora-cardsim.out" ] && break; sleep 0.1; done
+    device=$(head -n 1 "$runtime/lumora-cardsim.out")
+    current=$(index_value Sarjaportit COM2)
+    if [ -z "$device" ] || [ ! -e "$device" ]; then
+      echo "The data card simulator did not start; see $runtime/lumora-cardsim.out" >&2
+    else
+      ln -sfn "$device" "$link2"
+      if [ -n "$current" ] && [ "$current" != "$link2" ]; then
+        echo "COM2 is mapped to $current in $ini; the data card simulator is on $link2 (map COM2 there to use it)."
+      else
+        set_index_key Sarjaportit COM2 "$link2"
+        echo "Data card simulator on $device as COM2; messages it takes: $runtime/lumora-cardsim.jsonl"
+      fi
+    fi
   fi
 
   smpp="$build/tools/smppserver/lumora_smppserver"

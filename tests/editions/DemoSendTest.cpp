@@ -1,7 +1,8 @@
 // The demo a new user gets: the first-run step's data folder and preset
-// profiles, COM1 mapped to the modem simulator as the demo command maps it, one
-// recipient marked with a click and "&Lähetä" pressed. The message must reach
-// the simulated service centre and its result line the panel and the log.
+// profiles, COM1 mapped to the modem simulator and COM2 to the data card
+// simulator as the demo command maps them, one recipient marked with a click and
+// "&Lähetä" pressed. The message must reach the simulated service centre (or
+// card) and its result line the panel and the log.
 #include "ScaledClock.h"
 #include "Simulator.h"
 #include "log/SendLog.h"
@@ -13,7 +14,10 @@
 #include "support/ScriptedMessageBoxes.h"
 #include "support/TempDir.h"
 
+#include <QAction>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -37,6 +41,53 @@ struct OnlyInstance : SingleInstance {
     bool anotherInstanceRunning() override { return false; }
     void setActivationHandler(std::function<void()>) override {}
 };
+// Makes the first-run data folder in `home` and points the program at it.
+bool firstRunInto(const TempDir& home)
+{
+    QProcess firstRun;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", home.path());
+    env.insert("XDG_CONFIG_HOME", home.path() + "/conf");
+    env.insert("XDG_DATA_HOME", home.path() + "/data");
+    firstRun.setProcessEnvironment(env);
+    firstRun.start("bash", {QStringLiteral(FIRST_RUN_SCRIPT)});
+    if (!firstRun.waitForFinished(60000) || firstRun.exitCode() != 0)
+        return false;
+    setWindowsDirectory(home.path() + "/conf/lumora");
+    return true;
+}
+
+bool mapPort(const TempDir& home, const QString& port, const QString& device)
+{
+    QFile ini(home.path() + "/conf/lumora/lumora.ini");
+    if (!ini.open(QIODevice::Append))
+        return false;
+    return ini.write(cp1252::encode("[Sarjaportit]\r\n" + port + "=" + device + "\r\n")) > 0;
+}
+
+// lumora-cardsim as the demo command starts it: its first output line is the
+// device to open.
+class CardSimulator {
+public:
+    explicit CardSimulator(const QString& log)
+    {
+        m_process.start(QStringLiteral(CARDSIM_PROGRAM), {"--log", log});
+        if (m_process.waitForReadyRead(10000))
+            m_device = QString::fromLocal8Bit(m_process.readLine()).trimmed();
+    }
+    ~CardSimulator()
+    {
+        m_process.terminate();
+        if (!m_process.waitForFinished(5000))
+            m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+    QString device() const { return m_device; }
+
+private:
+    QProcess m_process;
+    QString m_device;
+};
 } // namespace
 
 class DemoSendTest : public QObject {
@@ -45,24 +96,10 @@ private slots:
     void firstRunDataSendsThroughTheSimulator()
     {
         TempDir home;
-        QProcess firstRun;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("HOME", home.path());
-        env.insert("XDG_CONFIG_HOME", home.path() + "/conf");
-        env.insert("XDG_DATA_HOME", home.path() + "/data");
-        firstRun.setProcessEnvironment(env);
-        firstRun.start("bash", {QStringLiteral(FIRST_RUN_SCRIPT)});
-        QVERIFY(firstRun.waitForFinished(60000));
-        QCOMPARE(firstRun.exitCode(), 0);
-
+        QVERIFY(firstRunInto(home));
         Simulator sim({"--connect-delay", "20"});
         QVERIFY2(sim.started(), qPrintable(sim.errors()));
-        const QString confDir = home.path() + "/conf/lumora";
-        QFile ini(confDir + "/lumora.ini");
-        QVERIFY(ini.open(QIODevice::Append));
-        ini.write(cp1252::encode("[Sarjaportit]\r\nCOM1=" + sim.device() + "\r\n"));
-        ini.close();
-        setWindowsDirectory(confDir);
+        QVERIFY(mapPort(home, "COM1", sim.device()));
 
         OnlyInstance instance;
         ScriptedMessageBoxes boxes;
@@ -98,6 +135,51 @@ private slots:
             QCOMPARE(got.size(), 1);
             QCOMPARE(got[0]["text"].toString(), QString("Hei kaikki!"));
             QVERIFY2(got[0]["sender"].toString().endsWith("401234567"), qPrintable(got[0]["sender"].toString()));
+            w.nappi()->click();
+        }
+        setWindowsDirectory(QString());
+    }
+
+    void firstRunDataSendsThroughTheCardSimulator()
+    {
+        TempDir home;
+        QVERIFY(firstRunInto(home));
+        const QString cardLog = home.file("card.jsonl");
+        CardSimulator card(cardLog);
+        QVERIFY2(!card.device().isEmpty(), "lumora-cardsim gave no device");
+        QVERIFY(mapPort(home, "COM2", card.device()));
+
+        OnlyInstance instance;
+        ScriptedMessageBoxes boxes;
+        ScaledClock clock(50);
+        {
+            gsm w;
+            QCOMPARE(w.Form_Load(), gsm::LoadResult::Running);
+            w.show();
+            w.findChild<QAction*>(QString::fromUtf8("molähetys"))->trigger();
+            RecipientGrid* grid = w.recipientGrid();
+            const QString name = grid->text1(0)->text().trimmed();
+            const QString number = grid->text1(10)->text().trimmed();
+            grid->text1_Click(0);
+            w.setMessageText("Kuoro alkaa klo 18");
+            w.lähettäjä()->setText("401234567");
+            w.lähetä()->click();
+
+            QVERIFY2(boxes.count() == 0, qPrintable(boxes.count() ? boxes.last().text : QString()));
+            const QString line = QString::fromUtf8(kAccepted) + name + ", " + number;
+            QCOMPARE(w.List1()->count(), 1);
+            QCOMPARE(w.List1()->item(0)->text(), line);
+            QVERIFY2(sendLog().lines().value(0).endsWith(" " + line), qPrintable(sendLog().lines().value(0)));
+
+            // The card took the message for that number through the preset's first centre.
+            QFile log(cardLog);
+            QVERIFY(log.open(QIODevice::ReadOnly));
+            const QList<QByteArray> records = log.readAll().trimmed().split('\n');
+            QCOMPARE(records.size(), 1);
+            const QJsonObject got = QJsonDocument::fromJson(records[0]).object();
+            QVERIFY2(got["text"].toString() == "Kuoro alkaa klo 18", records[0].constData());
+            QVERIFY2(records[0].contains(number.toLatin1()), records[0].constData());
+            QVERIFY2(records[0].contains("+358405202000"), records[0].constData());
             w.nappi()->click();
         }
         setWindowsDirectory(QString());
