@@ -24,6 +24,7 @@ bool ModemPeer::hostileFromName(const QString& name, Hostile* out)
         {"close-in-command-mode", Hostile::CloseInCommandMode},
         {"close-after-connect", Hostile::CloseAfterConnect},
         {"close-mid-frame", Hostile::CloseMidFrame},
+        {"close-after-answer", Hostile::CloseAfterAnswer},
     };
     for (const auto& [n, h] : names) {
         if (name == QLatin1String(n)) {
@@ -262,8 +263,15 @@ void ModemPeer::frame(const QByteArray& body)
         break;
     }
     if (m_options.hostile == Hostile::CloseMidFrame) {
-        // Half the answer, then the device is gone (the rest is never sent).
-        write(answer.left(answer.size() / 2));
+        // The answer breaks off inside its result marker ("/R/3"), the device is
+        // gone before the rest.
+        const qsizetype marker = answer.indexOf("/R/30/");
+        write(answer.left(marker < 0 ? answer.size() / 2 : marker + 4));
+        m_schedule(m_options.closeDelayMs, [this] { closeDevice(); });
+        return;
+    }
+    if (m_options.hostile == Hostile::CloseAfterAnswer) {
+        write(answer);
         m_schedule(m_options.closeDelayMs, [this] { closeDevice(); });
         return;
     }

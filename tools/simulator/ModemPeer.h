@@ -35,6 +35,7 @@ public:
         CloseInCommandMode, // the device vanishes when the first command line comes
         CloseAfterConnect, // the device vanishes right after the connect message
         CloseMidFrame,     // the device vanishes half-way through the centre's answer frame
+        CloseAfterAnswer,  // the device vanishes right after the centre's whole answer
     };
 
     struct Options {

@@ -43,7 +43,7 @@ int main(int argc, char** argv)
     const QCommandLineOption trace(QStringLiteral("trace"), "Show the traffic on standard error.");
     const QCommandLineOption hostile(QStringLiteral("hostile"),
                                      "Play a broken device: random, random-dial, flood, flood-frame, "
-                                     "close-in-command-mode, close-after-connect, close-mid-frame.",
+                                     "close-in-command-mode, close-after-connect, close-mid-frame, close-after-answer.",
                                      "mode", "none");
     const QCommandLineOption seed(QStringLiteral("seed"), "Seed of the hostile modes' noise.", "n", "1");
     const QCommandLineOption closeDelay(QStringLiteral("close-delay"),
