@@ -35,6 +35,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include <sys/resource.h>
@@ -211,34 +212,43 @@ struct TrialFigures {
     qint64 peakGrowth = 0; // resident memory above the level at the start
     qint64 bytesRead = 0;
     qsizetype largestRead = 0; // the most one read of the port returned
+    int frames = 0;            // request frames sent
+    bool sawConnect = false;
 };
 
 // Runs one send and checks how it ended. Returns the figures through *out.
-void runTrial(const QStringList& options, Profile profile, Ending ending, const QString& odota, TrialFigures* out)
+// On the wall clock when `wallClock` is set (for measurements), else on the test clock.
+void runTrial(const QStringList& options, Profile profile, Ending ending, const QString& odota, TrialFigures* out,
+              bool wallClock = false)
 {
     Rig rig(options, profile);
     QVERIFY2(rig.sim.started(), qPrintable(rig.sim.errors()));
     rig.form.texts.odota = odota;
 
-    TestClock clock(12 * 3600.0, 0.1);
+    std::optional<TestClock> clock;
     const qint64 residentAtStart = residentBytes();
     qint64 residentPeak = residentAtStart;
-    clock.onYield([&] {
-        ::usleep(1000);
-        residentPeak = std::max(residentPeak, residentBytes());
-    });
+    if (!wallClock) {
+        clock.emplace(12 * 3600.0, 0.1);
+        clock->onYield([&] {
+            ::usleep(1000);
+            residentPeak = std::max(residentPeak, residentBytes());
+        });
+    }
 
     QElapsedTimer wall;
     wall.start();
     const double cpuAtStart = cpuSeconds();
     {
-        Watchdog watchdog(60, QTest::currentDataTag(), rig.sim.processId());
+        Watchdog watchdog(wallClock ? 600 : 60, QTest::currentDataTag(), rig.sim.processId());
         rig.driver.lähetä_Click();
     }
     TrialFigures figures;
     figures.wallMs = wall.elapsed();
     figures.cpu = cpuSeconds() - cpuAtStart;
-    figures.peakGrowth = residentPeak - residentAtStart;
+    figures.peakGrowth = std::max(residentPeak, residentBytes()) - residentAtStart;
+    figures.frames = int(rig.line.written.count('\x02'));
+    figures.sawConnect = rig.line.head.contains("CONNECT");
     figures.bytesRead = rig.line.bytesRead;
     figures.largestRead = rig.line.largestRead;
     if (out)
@@ -386,6 +396,11 @@ private slots:
         runTrial(options, Profile(profile), ending, "5", &f);
         if (QTest::currentTestFailed())
             return;
+        // The noise reached the program: with a connect message inside it both
+        // frames went out, without one none did.
+        QVERIFY(f.bytesRead > 0);
+        QCOMPARE(f.sawConnect, ending == Ending::NoAckBoth);
+        QCOMPARE(f.frames, ending == Ending::NoAckBoth ? 2 : 0);
         QVERIFY2(f.wallMs < 10000, qPrintable(QStringLiteral("took %1 ms").arg(f.wallMs)));
     }
 
@@ -423,6 +438,33 @@ private slots:
         QVERIFY2(f.peakGrowth < 16 * 1024 * 1024,
                  qPrintable(QStringLiteral("resident memory grew by %1 KiB").arg(f.peakGrowth / 1024)));
         QVERIFY2(f.wallMs < 20000, qPrintable(QStringLiteral("took %1 ms").arg(f.wallMs)));
+    }
+
+    // On the wall clock: the share of a core the program takes while the modem
+    // floods it, through the connection wait, the network prompt wait and the
+    // answer wait. Run when LUMORA_MEASURE is set.
+    void cpuUnderFlood_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<int>("profile");
+        QTest::newRow("GSM flood") << QStringList{"--hostile", "flood"} << int(Profile::Gsm);
+        QTest::newRow("DMS flood") << QStringList{"--dms", "--hostile", "flood"} << int(Profile::Dms);
+    }
+    void cpuUnderFlood()
+    {
+        if (qEnvironmentVariableIsEmpty("LUMORA_MEASURE"))
+            QSKIP("set LUMORA_MEASURE=1 to measure the CPU used under a flood on the wall clock");
+        QFETCH(QStringList, options);
+        QFETCH(int, profile);
+        TrialFigures f;
+        runTrial(options, Profile(profile), Ending::NoAckThenNoConnection, "10", &f, true);
+        if (QTest::currentTestFailed())
+            return;
+        const double share = f.cpu / (f.wallMs / 1000.0) * 100.0;
+        qInfo("%s: %.2f s CPU in %.1f s = %.1f %% of one core; %lld MiB read, resident memory grew by %lld KiB",
+              QTest::currentDataTag(), f.cpu, f.wallMs / 1000.0, share, f.bytesRead >> 20, f.peakGrowth >> 10);
+        QVERIFY(share < 50.0);
+        QVERIFY(f.peakGrowth < 16 * 1024 * 1024);
     }
 
     // The device vanishes: the next access to the port fails and the send ends
