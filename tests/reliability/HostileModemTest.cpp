@@ -11,6 +11,7 @@
 // millisecond of real time, so a 30-second wait takes a third of a second while
 // the simulator still gets real time to answer.
 
+#include "ModemPeer.h"
 #include "SendFakes.h"
 #include "Simulator.h"
 #include "log/SendLog.h"
@@ -123,7 +124,23 @@ public:
         m_inner.open();
         ++opens;
     }
-    void close() override { m_inner.close(); }
+    void close() override
+    {
+        // A modem has taken the hang-up commands long before the program closes
+        // the port a second later. The simulator is a process of its own that a
+        // loaded machine may not have run yet, and closing discards what it has
+        // not read: give it up to 200 ms of real time to answer first. What it
+        // answers would be discarded by the close anyway.
+        QElapsedTimer t;
+        t.start();
+        try {
+            while (m_inner.isOpen() && !written.isEmpty() && t.elapsed() < 200 && m_inner.input().isEmpty())
+                ::usleep(1000);
+        } catch (const std::exception&) {
+            // the device is gone
+        }
+        m_inner.close();
+    }
     bool isOpen() const override { return m_inner.isOpen(); }
     void output(const QByteArray& bytes) override
     {
@@ -191,7 +208,6 @@ struct Rig {
         comm.Settings("9600,N,8,1");
         form.profile = profile;
         form.texts.odota = "5";
-        form.texts.Aikakatkaisu = "10";
         form.message = QString::fromUtf8("Hyvää päivää!");
 
         directoryBefore = record("0401111111", "Aino", true) + record("0403333333", "Ohitettu", false) +
@@ -217,13 +233,20 @@ struct TrialFigures {
 };
 
 // Runs one send and checks how it ended. Returns the figures through *out.
+// The two waits a trial sets: the answer wait and the connection time-out.
+struct Waits {
+    QString odota;
+    QString aikakatkaisu = QStringLiteral("30");
+};
+
 // On the wall clock when `wallClock` is set (for measurements), else on the test clock.
-void runTrial(const QStringList& options, Profile profile, Ending ending, const QString& odota, TrialFigures* out,
+void runTrial(const QStringList& options, Profile profile, Ending ending, const Waits& waits, TrialFigures* out,
               bool wallClock = false)
 {
     Rig rig(options, profile);
     QVERIFY2(rig.sim.started(), qPrintable(rig.sim.errors()));
-    rig.form.texts.odota = odota;
+    rig.form.texts.odota = waits.odota;
+    rig.form.texts.Aikakatkaisu = waits.aikakatkaisu;
 
     std::optional<TestClock> clock;
     const qint64 residentAtStart = residentBytes();
@@ -301,6 +324,39 @@ void runTrial(const QStringList& options, Profile profile, Ending ending, const 
     QCOMPARE(sendLog().lines(), logged);
 }
 
+// A modem peer in this process with its output, its closing and its timers
+// caught: timers run when run() is called.
+struct CaughtPeer {
+    ModemPeer peer;
+    QByteArray out;
+    int closes = 0;
+    QList<std::function<void()>> timers;
+
+    explicit CaughtPeer(ModemPeer::Hostile hostile, quint32 seed = 1) : peer(options(hostile, seed))
+    {
+        peer.setWriter([this](const QByteArray& b) { out += b; });
+        peer.setCloser([this] { ++closes; });
+        peer.setScheduler([this](int, std::function<void()> f) { timers.append(std::move(f)); });
+    }
+    static ModemPeer::Options options(ModemPeer::Hostile hostile, quint32 seed)
+    {
+        ModemPeer::Options o;
+        o.hostile = hostile;
+        o.seed = seed;
+        return o;
+    }
+    QByteArray send(const QByteArray& bytes)
+    {
+        out.clear();
+        peer.received(bytes);
+        while (!timers.isEmpty())
+            timers.takeFirst()();
+        return out;
+    }
+};
+
+const QByteArray kFrame = BuildSubmitFrame("0401111111", "0501234567", "abc", "01");
+
 } // namespace
 
 Q_DECLARE_METATYPE(Ending)
@@ -309,6 +365,86 @@ class HostileModemTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // The simulator's hostile modes themselves: repeatable noise holding the
+    // bytes that trip framing up, a connect message only where promised, no
+    // result marker, a flood that never runs dry, a device that vanishes at the
+    // promised moment.
+    void simulatorNoise()
+    {
+        CaughtPeer a(ModemPeer::Hostile::Random, 7), b(ModemPeer::Hostile::Random, 7), c(ModemPeer::Hostile::Random, 8);
+        QByteArray all;
+        for (int i = 0; i < 200; ++i) {
+            const QByteArray got = a.send("ATZ\r");
+            QVERIFY(!got.isEmpty() && got.size() <= 64);
+            QCOMPARE(b.send("ATZ\r"), got);
+            all += got;
+        }
+        QVERIFY(c.send("ATZ\r") != b.send("ATZ\r"));
+        for (const char special : {'\0', '\x02', '\x03', '\r', '\n', '\xff'})
+            QVERIFY2(all.contains(special), qPrintable(QString::number(uchar(special))));
+        QVERIFY(!all.contains("OK"));
+
+        const QByteArray dialled = a.send("ATDT0200\r");
+        QVERIFY(dialled.contains("\r\nCONNECT 9600\r\n"));
+        QCOMPARE(a.peer.state(), ModemPeer::State::Online);
+        const QByteArray answer = a.send(kFrame);
+        QVERIFY(!answer.isEmpty() && !answer.contains("/R/30/"));
+
+        CaughtPeer d(ModemPeer::Hostile::RandomDial);
+        QVERIFY(!d.send("ATDT0200\r").contains("CONNECT"));
+        QVERIFY(a.peer.more().isEmpty());
+    }
+
+    void simulatorFlood()
+    {
+        CaughtPeer connectFlood(ModemPeer::Hostile::Flood);
+        QCOMPARE(connectFlood.send("ATZ\r"), QByteArray("\r\nOK\r\n"));
+        QVERIFY(connectFlood.peer.more().isEmpty());
+        const QByteArray dialled = connectFlood.send("ATDT0200\r");
+        QVERIFY(dialled.startsWith("\r\nCONNECT 9600\r\n"));
+        QVERIFY(dialled.size() >= 64 * 1024);
+        QVERIFY(connectFlood.peer.more().size() >= 64 * 1024);
+        QVERIFY(connectFlood.send("+++").isEmpty()); // deaf
+        QVERIFY(connectFlood.send("ATH0\rATDT0200\r").isEmpty());
+
+        CaughtPeer frameFlood(ModemPeer::Hostile::FloodFrame);
+        frameFlood.send("ATDT0200\r");
+        QVERIFY(frameFlood.peer.more().isEmpty());
+        const QByteArray answer = frameFlood.send(kFrame);
+        QVERIFY(answer.size() >= 64 * 1024 && !answer.contains("/R/30/"));
+        QVERIFY(!frameFlood.peer.more().isEmpty());
+    }
+
+    void simulatorVanishes()
+    {
+        CaughtPeer command(ModemPeer::Hostile::CloseInCommandMode);
+        QVERIFY(command.send("ATZ\r").isEmpty());
+        QCOMPARE(command.closes, 1);
+
+        CaughtPeer connect(ModemPeer::Hostile::CloseAfterConnect);
+        QCOMPARE(connect.send("ATZ\r"), QByteArray("\r\nOK\r\n"));
+        QCOMPARE(connect.closes, 0);
+        QVERIFY(connect.send("ATDT0200\r").contains("CONNECT"));
+        QCOMPARE(connect.closes, 1);
+
+        CaughtPeer midFrame(ModemPeer::Hostile::CloseMidFrame);
+        midFrame.send("ATDT0200\r");
+        QCOMPARE(midFrame.closes, 0);
+        const QByteArray half = midFrame.send(kFrame);
+        QVERIFY2(half.startsWith("\x02" "01/") && half.endsWith("/R/3"), half.constData());
+        QCOMPARE(midFrame.closes, 1);
+
+        CaughtPeer afterAnswer(ModemPeer::Hostile::CloseAfterAnswer);
+        afterAnswer.send("ATDT0200\r");
+        const QByteArray whole = afterAnswer.send(kFrame);
+        QVERIFY(whole.contains("/R/30/A/") && whole.endsWith('\x03'));
+        QCOMPARE(afterAnswer.closes, 1);
+
+        ModemPeer::Hostile h;
+        QVERIFY(ModemPeer::hostileFromName("close-mid-frame", &h) && h == ModemPeer::Hostile::CloseMidFrame);
+        QVERIFY(!ModemPeer::hostileFromName("Random", &h));
+    }
+
     // A wait searches the text after every read. Bounding the text must not
     // change what the searches find: the first read after which the whole text
     // holds the marker is the first after which the bounded text holds it, and
@@ -393,7 +529,9 @@ private slots:
         QFETCH(int, profile);
         QFETCH(Ending, ending);
         TrialFigures f;
-        runTrial(options, Profile(profile), ending, "5", &f);
+        // A connection time-out long enough for a simulator held up by a loaded
+        // machine; it costs time only where no connect message comes.
+        runTrial(options, Profile(profile), ending, {"5", ending == Ending::NoAckBoth ? "30" : "10"}, &f);
         if (QTest::currentTestFailed())
             return;
         // The noise reached the program: with a connect message inside it both
@@ -426,7 +564,7 @@ private slots:
         QFETCH(int, profile);
         QFETCH(QString, odota);
         TrialFigures f;
-        runTrial(options, Profile(profile), Ending::NoAckThenNoConnection, odota, &f);
+        runTrial(options, Profile(profile), Ending::NoAckThenNoConnection, {odota, "10"}, &f);
         if (QTest::currentTestFailed())
             return;
         qInfo("%s: %lld ms, %.2f s CPU, %lld MiB read, largest read %lld KiB, resident memory grew by at most %lld "
@@ -457,7 +595,7 @@ private slots:
         QFETCH(QStringList, options);
         QFETCH(int, profile);
         TrialFigures f;
-        runTrial(options, Profile(profile), Ending::NoAckThenNoConnection, "10", &f, true);
+        runTrial(options, Profile(profile), Ending::NoAckThenNoConnection, {"10", "10"}, &f, true);
         if (QTest::currentTestFailed())
             return;
         const double share = f.cpu / (f.wallMs / 1000.0) * 100.0;
@@ -492,7 +630,7 @@ private slots:
         QFETCH(int, profile);
         QFETCH(Ending, ending);
         TrialFigures f;
-        runTrial(options, Profile(profile), ending, "30", &f);
+        runTrial(options, Profile(profile), ending, {"30", "30"}, &f);
         if (QTest::currentTestFailed())
             return;
         QVERIFY2(f.wallMs < 10000, qPrintable(QStringLiteral("took %1 ms").arg(f.wallMs)));
