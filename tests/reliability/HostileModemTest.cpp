@@ -126,19 +126,8 @@ public:
     }
     void close() override
     {
-        // A modem has taken the hang-up commands long before the program closes
-        // the port a second later. The simulator is a process of its own that a
-        // loaded machine may not have run yet, and closing discards what it has
-        // not read: give it up to 200 ms of real time to answer first. What it
-        // answers would be discarded by the close anyway.
-        QElapsedTimer t;
-        t.start();
-        try {
-            while (m_inner.isOpen() && !written.isEmpty() && t.elapsed() < 200 && m_inner.input().isEmpty())
-                ::usleep(1000);
-        } catch (const std::exception&) {
-            // the device is gone
-        }
+        if (afterWrite)
+            afterWrite();
         m_inner.close();
     }
     bool isOpen() const override { return m_inner.isOpen(); }
@@ -146,6 +135,8 @@ public:
     {
         m_inner.output(bytes);
         written += bytes;
+        if (afterWrite)
+            afterWrite();
     }
     QByteArray input() override
     {
@@ -164,6 +155,8 @@ public:
     qsizetype largestRead = 0;
     QByteArray head;
     QByteArray written;
+    // Called after every write and before the port closes.
+    std::function<void()> afterWrite;
 
 private:
     SerialLine& m_inner;
@@ -199,8 +192,11 @@ struct Rig {
     QByteArray directoryBefore;
 
     Rig(const QStringList& options, Profile profile)
-        : sim(QStringList{"--connect-delay", "0", "--close-delay", "20"} + options), comm(dir.file("lumora.ini"))
+        : sim(QStringList{"--trace", "--connect-delay", "0", "--close-delay", "20"} + options),
+          comm(dir.file("lumora.ini"))
     {
+        sim.process().setReadChannel(QProcess::StandardError);
+        line.afterWrite = [this] { waitUntilSimulatorHasRead(); };
         setAppPaths({dir.file("lumora.ini"), dir.path()});
         WriteSetting("Lumora", "Asetustiedosto", profileFileName(profile), dir.file("lumora.ini"));
         WriteSetting("Sarjaportit", "COM1", sim.device(), dir.file("lumora.ini"));
@@ -218,6 +214,32 @@ struct Rig {
         sendLog().load(dir.file("loki.txt"));
         driver.setNow([] { return QDateTime(QDate(2026, 12, 7), QTime(9, 5)); });
     }
+
+    // A modem reads what the program sends at once, and has long taken the
+    // hang-up commands when the port closes a second later (closing discards
+    // what it has not read). The simulator is a process of its own that a loaded
+    // machine may not run for a while, and the test clock does not wait for it;
+    // so every write waits (up to 2 s of real time) until the simulator's trace
+    // shows it has read everything written so far.
+    void waitUntilSimulatorHasRead()
+    {
+        QElapsedTimer t;
+        t.start();
+        QProcess& p = sim.process();
+        for (;;) {
+            m_trace += p.readAllStandardError();
+            for (qsizetype end; (end = m_trace.indexOf('\n')) >= 0; m_trace.remove(0, end + 1))
+                if (m_trace.startsWith("<< "))
+                    m_traced += QByteArray::fromPercentEncoding(m_trace.mid(3, end - 3)).size();
+            if (m_traced >= line.written.size() || p.state() != QProcess::Running || t.elapsed() > 2000)
+                return;
+            p.waitForReadyRead(10);
+        }
+    }
+
+private:
+    QByteArray m_trace;  // the simulator's trace not yet taken apart
+    qint64 m_traced = 0; // bytes the simulator has read from the program
 };
 
 QString stamped(const QString& line) { return QStringLiteral("07.12.26 09:05 ") + line; }
@@ -300,6 +322,9 @@ void runTrial(const QStringList& options, Profile profile, Ending ending, const 
         break;
     }
     const bool errorExit = ending == Ending::ErrorExit || ending == Ending::AcceptedThenErrorExit;
+    if (rig.panel.results != expected)
+        qWarning("written: %s\nread: %s", rig.line.written.toPercentEncoding(" /:+").constData(),
+                 rig.line.head.left(4096).toPercentEncoding(" /:+").constData());
     QCOMPARE(rig.panel.results, expected);
     QCOMPARE(rig.panel.status, errorExit ? kFailed : kFinished);
     QCOMPARE(rig.panel.caption, QStringLiteral("&OK"));
