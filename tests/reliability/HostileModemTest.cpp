@@ -39,6 +39,22 @@
 #include <optional>
 #include <thread>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define LUMORA_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LUMORA_ASAN 1
+#endif
+#endif
+#ifndef LUMORA_ASAN
+#define LUMORA_ASAN 0
+#endif
+#if LUMORA_ASAN
+// From the sanitizer run-time; gcc ships no header that declares it.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#else
+#include <malloc.h>
+#endif
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -68,13 +84,17 @@ double cpuSeconds()
     return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
-qint64 residentBytes()
+// Bytes the program has allocated and not freed. Not the resident size: the
+// sanitizers' allocator keeps freed blocks in quarantine, which would look like
+// growth.
+qint64 heapInUse()
 {
-    QFile f(QStringLiteral("/proc/self/statm"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = f.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toLongLong() * ::sysconf(_SC_PAGESIZE) : 0;
+#if LUMORA_ASAN
+    return qint64(__sanitizer_get_current_allocated_bytes());
+#else
+    const struct mallinfo2 m = mallinfo2();
+    return qint64(m.uordblks + m.hblkhd);
+#endif
 }
 
 // Ends the whole test process when a trial runs past its time: a hang must fail
@@ -247,7 +267,7 @@ QString stamped(const QString& line) { return QStringLiteral("07.12.26 09:05 ") 
 struct TrialFigures {
     qint64 wallMs = 0;
     double cpu = 0;
-    qint64 peakGrowth = 0; // resident memory above the level at the start
+    qint64 peakGrowth = 0; // heap in use above the level at the start
     qint64 bytesRead = 0;
     qsizetype largestRead = 0; // the most one read of the port returned
     int frames = 0;            // request frames sent
@@ -271,13 +291,13 @@ void runTrial(const QStringList& options, Profile profile, Ending ending, const 
     rig.form.texts.Aikakatkaisu = waits.aikakatkaisu;
 
     std::optional<TestClock> clock;
-    const qint64 residentAtStart = residentBytes();
-    qint64 residentPeak = residentAtStart;
+    const qint64 heapAtStart = heapInUse();
+    qint64 heapPeak = heapAtStart;
     if (!wallClock) {
         clock.emplace(12 * 3600.0, 0.1);
         clock->onYield([&] {
             ::usleep(1000);
-            residentPeak = std::max(residentPeak, residentBytes());
+            heapPeak = std::max(heapPeak, heapInUse());
         });
     }
 
@@ -291,7 +311,7 @@ void runTrial(const QStringList& options, Profile profile, Ending ending, const 
     TrialFigures figures;
     figures.wallMs = wall.elapsed();
     figures.cpu = cpuSeconds() - cpuAtStart;
-    figures.peakGrowth = std::max(residentPeak, residentBytes()) - residentAtStart;
+    figures.peakGrowth = std::max(heapPeak, heapInUse()) - heapAtStart;
     figures.frames = int(rig.line.written.count('\x02'));
     figures.sawConnect = rig.line.head.contains("CONNECT");
     figures.bytesRead = rig.line.bytesRead;
@@ -592,14 +612,13 @@ private slots:
         runTrial(options, Profile(profile), Ending::NoAckThenNoConnection, {odota, "10"}, &f);
         if (QTest::currentTestFailed())
             return;
-        qInfo("%s: %lld ms, %.2f s CPU, %lld MiB read, largest read %lld KiB, resident memory grew by at most %lld "
-              "KiB",
+        qInfo("%s: %lld ms, %.2f s CPU, %lld MiB read, largest read %lld KiB, heap in use grew by at most %lld KiB",
               QTest::currentDataTag(), f.wallMs, f.cpu, f.bytesRead >> 20, qint64(f.largestRead) >> 10,
               f.peakGrowth >> 10);
         QVERIFY2(f.largestRead <= SerialDevice::kMostPerRead,
                  qPrintable(QStringLiteral("one read of the port returned %1 bytes").arg(f.largestRead)));
         QVERIFY2(f.peakGrowth < 16 * 1024 * 1024,
-                 qPrintable(QStringLiteral("resident memory grew by %1 KiB").arg(f.peakGrowth / 1024)));
+                 qPrintable(QStringLiteral("heap in use grew by %1 KiB").arg(f.peakGrowth / 1024)));
         QVERIFY2(f.wallMs < 20000, qPrintable(QStringLiteral("took %1 ms").arg(f.wallMs)));
     }
 
@@ -624,7 +643,7 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         const double share = f.cpu / (f.wallMs / 1000.0) * 100.0;
-        qInfo("%s: %.2f s CPU in %.1f s = %.1f %% of one core; %lld MiB read, resident memory grew by %lld KiB",
+        qInfo("%s: %.2f s CPU in %.1f s = %.1f %% of one core; %lld MiB read, heap in use grew by %lld KiB",
               QTest::currentDataTag(), f.cpu, f.wallMs / 1000.0, share, f.bytesRead >> 20, f.peakGrowth >> 10);
         QVERIFY(share < 50.0);
         QVERIFY(f.peakGrowth < 16 * 1024 * 1024);
