@@ -677,6 +677,7 @@ private slots:
         runTrial(options, Profile(profile), ending, {"30", "30"}, &f);
         if (QTest::currentTestFailed())
             return;
+        qInfo("%s: %lld ms, %.2f s CPU", QTest::currentDataTag(), f.wallMs, f.cpu);
         QVERIFY2(f.wallMs < 10000, qPrintable(QStringLiteral("took %1 ms").arg(f.wallMs)));
     }
 };
