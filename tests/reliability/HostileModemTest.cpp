@@ -70,10 +70,10 @@ const QString kSecond = QString::fromUtf8("Bäck, 0402222222");
 
 // What a trial must end in.
 enum class Ending {
-    NoAckBoth,         // both recipients: no acknowledgement
-    NoConnectionBoth,  // both recipients: no connection
-    NoAckThenNoConnection,
-    ErrorExit,         // the send's error exit, no result line
+    NoAckBoth,             // both recipients: no acknowledgement
+    NoConnectionBoth,      // both recipients: no connection
+    NoAckThenNoConnection, // the first no acknowledgement, the second no connection
+    ErrorExit,             // the send's error exit, no result line
     AcceptedThenErrorExit, // the first recipient accepted, then the error exit
 };
 

@@ -27,15 +27,15 @@ public:
     enum class Answer { Normal, None, Garbled };
     enum class Hostile {
         None,
-        Random,            // every reply, the packet network's prompt and every answer are noise; a
-                           // dial still brings its connect message, wrapped in noise
-        RandomDial,        // the same, and a dial brings only noise
-        Flood,             // a dial brings the connect message, then noise without end; deaf from then on
-        FloodFrame,        // normal until a frame comes, then noise without end instead of the answer
+        Random,             // every reply, the packet network's prompt and every answer are noise;
+                            // a dial still brings its connect message, wrapped in noise
+        RandomDial,         // the same, and a dial brings only noise
+        Flood,              // a dial brings the connect message, then noise without end; deaf after it
+        FloodFrame,         // normal until a frame comes, then noise without end instead of the answer
         CloseInCommandMode, // the device vanishes when the first command line comes
-        CloseAfterConnect, // the device vanishes right after the connect message
-        CloseMidFrame,     // the device vanishes half-way through the centre's answer frame
-        CloseAfterAnswer,  // the device vanishes right after the centre's whole answer
+        CloseAfterConnect,  // the device vanishes right after the connect message
+        CloseMidFrame,      // the device vanishes half-way through the centre's answer frame
+        CloseAfterAnswer,   // the device vanishes right after the centre's whole answer
     };
 
     struct Options {
@@ -49,7 +49,7 @@ public:
         QSet<QByteArray> refused;
         Hostile hostile = Hostile::None;
         quint32 seed = 1;
-        int closeDelayMs = 50; // from the half answer to the device vanishing
+        int closeDelayMs = 50; // from the last bytes written to the device vanishing
     };
 
     // Names of the hostile modes on the command line ("random", "flood", ...).
