@@ -1,5 +1,6 @@
 #include "platform/SerialDevice.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -291,10 +292,14 @@ bool SerialDevice::read(QByteArray* out)
     if (!flushPending())
         return false;
     char buf[4096];
-    for (;;) {
-        const ssize_t n = ::read(m_fd, buf, sizeof buf);
+    // A device that writes as fast as this reads (a pty whose far end never
+    // stops) would keep the loop going for ever; one call takes at most what a
+    // pty or a serial driver queues, the rest waits for the next call.
+    for (qsizetype taken = 0; taken < kMostPerRead;) {
+        const ssize_t n = ::read(m_fd, buf, size_t(std::min<qsizetype>(sizeof buf, kMostPerRead - taken)));
         if (n > 0) {
             out->append(buf, n);
+            taken += n;
             continue;
         }
         if (n < 0 && errno == EINTR)
@@ -305,4 +310,5 @@ bool SerialDevice::read(QByteArray* out)
         // removed. EIO and ENXIO mean the same on ttys.
         return fail(QStringLiteral("%1 has gone away").arg(m_path), n < 0 ? errno : EIO);
     }
+    return true;
 }

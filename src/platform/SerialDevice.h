@@ -44,9 +44,11 @@ public:
     // Queues the bytes and returns at once; what the kernel does not take now is
     // sent by later calls of write() or read(). False when the device failed.
     bool write(const QByteArray& bytes);
-    // Appends every byte that has arrived to *out. False when the device failed
-    // or went away (a USB adapter unplugged, the other end of a pty closed).
+    // Appends every byte that has arrived to *out, at most kMostPerRead in one
+    // call. False when the device failed or went away (a USB adapter unplugged,
+    // the other end of a pty closed).
     bool read(QByteArray* out);
+    static constexpr qsizetype kMostPerRead = 64 * 1024;
 
     // Bytes still waiting to be handed to the kernel.
     qsizetype pendingOutput() const { return m_pending.size(); }

@@ -8,6 +8,7 @@
 #include "send/SerialLine.h"
 #include "send/Ucp.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -23,6 +24,14 @@ short wholeSeconds(double value, const char* what)
     return *s;
 }
 } // namespace
+
+void appendReceived(QByteArray& text, const QByteArray& more)
+{
+    text += more;
+    const qsizetype keep = std::max(kReceiveLimit, more.size() + kReceiveOverlap);
+    if (text.size() > keep)
+        text.remove(0, text.size() - keep);
+}
 
 DialUpSession::DialUpSession(SerialLine& line, SendPanel& panel, QByteArray& receiveBuffer,
                              SettingsControlTexts settings, QString indexFile)
@@ -66,7 +75,7 @@ SendOutcome DialUpSession::deliver(const QString& number, const QString& sender,
         // With no time-out at all there is nothing to show progress against.
         const qint64 percent = timeout == 0 ? 0 : qint64(std::nearbyint(std::fabs((now - start) * 100.0 / timeout)));
         m_panel.setProgress(int(percent % 100));
-        m_receiveBuffer += m_line.input();
+        appendReceived(m_receiveBuffer, m_line.input());
         if (m_receiveBuffer.contains("CONNECT") || now > start + timeout || now < start)
             break;
     }
@@ -95,7 +104,7 @@ SendOutcome DialUpSession::deliver(const QString& number, const QString& sender,
     QByteArray answer;
     for (;;) {
         clock.yield();
-        answer += m_line.input();
+        appendReceived(answer, m_line.input());
         if (const std::optional<SendOutcome> outcome = ClassifyAnswer(answer))
             return *outcome;
         const double now = clock.secondsSinceMidnight();
@@ -136,7 +145,7 @@ bool DialUpSession::WaitForText(const QByteArray& text, double seconds, bool cle
     const double start = clock.secondsSinceMidnight();
     for (;;) {
         clock.yield();
-        m_receiveBuffer += m_line.input();
+        appendReceived(m_receiveBuffer, m_line.input());
         if (m_receiveBuffer.contains(text))
             return true;
         const double now = clock.secondsSinceMidnight();

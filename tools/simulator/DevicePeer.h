@@ -10,9 +10,16 @@ class DevicePeer : public QObject {
     Q_OBJECT
 public:
     using Writer = std::function<void(const QByteArray&)>;
+    using Closer = std::function<void()>;
 
     void setWriter(Writer writer) { m_writer = std::move(writer); }
+    // How the peer makes the device vanish (the endpoint closes both ends).
+    void setCloser(Closer closer) { m_closer = std::move(closer); }
     virtual void received(const QByteArray& bytes) = 0;
+
+    // Asked whenever the line has taken everything written so far. A peer that
+    // talks without end returns its next bytes here; the usual answer is none.
+    virtual QByteArray more() { return {}; }
 
 protected:
     void write(const QByteArray& bytes)
@@ -20,7 +27,13 @@ protected:
         if (m_writer)
             m_writer(bytes);
     }
+    void closeDevice()
+    {
+        if (m_closer)
+            m_closer();
+    }
 
 private:
     Writer m_writer;
+    Closer m_closer;
 };

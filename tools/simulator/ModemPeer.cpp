@@ -8,12 +8,76 @@
 
 ModemPeer::ModemPeer(Options options)
     : m_options(std::move(options)),
-      m_schedule([this](int ms, std::function<void()> f) { QTimer::singleShot(ms, this, std::move(f)); })
+      m_schedule([this](int ms, std::function<void()> f) { QTimer::singleShot(ms, this, std::move(f)); }),
+      m_random(m_options.seed)
 {
 }
 
+bool ModemPeer::hostileFromName(const QString& name, Hostile* out)
+{
+    static const std::pair<const char*, Hostile> names[] = {
+        {"none", Hostile::None},
+        {"random", Hostile::Random},
+        {"random-dial", Hostile::RandomDial},
+        {"flood", Hostile::Flood},
+        {"flood-frame", Hostile::FloodFrame},
+        {"close-in-command-mode", Hostile::CloseInCommandMode},
+        {"close-after-connect", Hostile::CloseAfterConnect},
+        {"close-mid-frame", Hostile::CloseMidFrame},
+        {"close-after-answer", Hostile::CloseAfterAnswer},
+    };
+    for (const auto& [n, h] : names) {
+        if (name == QLatin1String(n)) {
+            *out = h;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ModemPeer::noisy() const
+{
+    return m_options.hostile == Hostile::Random || m_options.hostile == Hostile::RandomDial;
+}
+
+QByteArray ModemPeer::noise()
+{
+    // The bytes that framing and line handling trip over most.
+    static constexpr char special[] = {'\0', '\x02', '\x03', '\r', '\n', '\xff', '/'};
+    std::uniform_int_distribution<int> length(1, 64);
+    std::uniform_int_distribution<int> byte(0, 255);
+    std::uniform_int_distribution<int> choice(0, 2);
+    std::uniform_int_distribution<int> which(0, int(sizeof special) - 1);
+    QByteArray out;
+    for (int n = length(m_random); n > 0; --n)
+        out += choice(m_random) == 0 ? special[which(m_random)] : char(byte(m_random));
+    return out;
+}
+
+void ModemPeer::reply(const QByteArray& text)
+{
+    if (noisy())
+        write(noise());
+    else
+        write("\r\n" + text + "\r\n");
+}
+
+void ModemPeer::startFlood()
+{
+    m_deaf = true;
+    m_flood.clear();
+    while (m_flood.size() < 64 * 1024)
+        m_flood += noise();
+    // The endpoint asks for more (more()) whenever the line has taken this.
+    write(m_flood);
+}
+
+QByteArray ModemPeer::more() { return m_flood; }
+
 void ModemPeer::received(const QByteArray& bytes)
 {
+    if (m_deaf)
+        return;
     for (const char c : bytes) {
         if (m_state == State::Online || m_state == State::NetworkPrompt) {
             onlineByte(c);
@@ -32,6 +96,10 @@ void ModemPeer::received(const QByteArray& bytes)
 
 void ModemPeer::commandLine(const QByteArray& line)
 {
+    if (m_options.hostile == Hostile::CloseInCommandMode) {
+        closeDevice();
+        return;
+    }
     const QByteArray cmd = line.toUpper();
     if (!cmd.startsWith("AT")) {
         reply("ERROR");
@@ -78,7 +146,20 @@ void ModemPeer::commandLine(const QByteArray& line)
 
 void ModemPeer::connected()
 {
-    reply(m_options.connectText.toLatin1());
+    const QByteArray connectText = m_options.connectText.toLatin1();
+    if (m_options.hostile == Hostile::Random)
+        write(noise() + "\r\n" + connectText + "\r\n" + noise());
+    else
+        reply(connectText);
+    if (m_options.hostile == Hostile::Flood) {
+        m_state = State::Online;
+        startFlood();
+        return;
+    }
+    if (m_options.hostile == Hostile::CloseAfterConnect) {
+        m_schedule(m_options.closeDelayMs, [this] { closeDevice(); });
+        return;
+    }
     m_offHook = true;
     m_inFrame = false;
     m_frame.clear();
@@ -142,6 +223,14 @@ void ModemPeer::onlineByte(char c)
 
 void ModemPeer::frame(const QByteArray& body)
 {
+    if (noisy()) {
+        write(noise());
+        return;
+    }
+    if (m_options.hostile == Hostile::FloodFrame) {
+        startFlood();
+        return;
+    }
     const ucpsim::SubmitRequest r = ucpsim::parseSubmit(body);
     QByteArray answer;
     if (!r.error.isEmpty()) {
@@ -172,6 +261,19 @@ void ModemPeer::frame(const QByteArray& body)
         break;
     case Answer::Normal:
         break;
+    }
+    if (m_options.hostile == Hostile::CloseMidFrame) {
+        // The answer breaks off inside its result marker ("/R/3"), the device is
+        // gone before the rest.
+        const qsizetype marker = answer.indexOf("/R/30/");
+        write(answer.left(marker < 0 ? answer.size() / 2 : marker + 4));
+        m_schedule(m_options.closeDelayMs, [this] { closeDevice(); });
+        return;
+    }
+    if (m_options.hostile == Hostile::CloseAfterAnswer) {
+        write(answer);
+        m_schedule(m_options.closeDelayMs, [this] { closeDevice(); });
+        return;
     }
     if (m_options.answerDelayMs <= 0) {
         write(answer);

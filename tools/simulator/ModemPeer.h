@@ -5,6 +5,7 @@
 #include <QSet>
 #include <QString>
 #include <functional>
+#include <random>
 
 // A Hayes modem with a UCP service centre behind it.
 //
@@ -15,11 +16,27 @@
 // "Com"; then STX..ETX frames go to the service centre, which answers each one
 // (or stays silent, or answers garbage, when told). "+++" returns to command
 // mode, where "ATH" hangs up.
+//
+// Hostile modes stand for a broken or malicious device instead (see Hostile).
+// Their noise is drawn from a generator seeded with `seed`, so a trial can be
+// repeated byte for byte.
 class ModemPeer : public DevicePeer {
     Q_OBJECT
 public:
     enum class Dial { Connect, Silent, NoCarrier, Busy };
     enum class Answer { Normal, None, Garbled };
+    enum class Hostile {
+        None,
+        Random,             // every reply, the packet network's prompt and every answer are noise;
+                            // a dial still brings its connect message, wrapped in noise
+        RandomDial,         // the same, and a dial brings only noise
+        Flood,              // a dial brings the connect message, then noise without end; deaf after it
+        FloodFrame,         // normal until a frame comes, then noise without end instead of the answer
+        CloseInCommandMode, // the device vanishes when the first command line comes
+        CloseAfterConnect,  // the device vanishes right after the connect message
+        CloseMidFrame,      // the device vanishes half-way through the centre's answer frame
+        CloseAfterAnswer,   // the device vanishes right after the centre's whole answer
+    };
 
     struct Options {
         Dial dial = Dial::Connect;
@@ -30,11 +47,18 @@ public:
         Answer answer = Answer::Normal;
         int answerDelayMs = 0;
         QSet<QByteArray> refused;
+        Hostile hostile = Hostile::None;
+        quint32 seed = 1;
+        int closeDelayMs = 50; // from the last bytes written to the device vanishing
     };
+
+    // Names of the hostile modes on the command line ("random", "flood", ...).
+    static bool hostileFromName(const QString& name, Hostile* out);
 
     explicit ModemPeer(Options options);
 
     void received(const QByteArray& bytes) override;
+    QByteArray more() override;
 
     // Runs `f` after `ms` milliseconds; a QTimer unless replaced (tests put the
     // modem's delays on their own clock).
@@ -55,7 +79,11 @@ private:
     void connected();
     void onlineByte(char c);
     void frame(const QByteArray& body);
-    void reply(const QByteArray& text) { write("\r\n" + text + "\r\n"); }
+    void reply(const QByteArray& text);
+    bool noisy() const;
+    // 1 to 64 random bytes, one in three from the framing and line-end bytes.
+    QByteArray noise();
+    void startFlood();
 
     Options m_options;
     State m_state = State::Command;
@@ -70,4 +98,7 @@ private:
     int m_call = 0; // numbers each call so a stale timer of an old call does nothing
     std::function<void(const QJsonObject&)> m_onAccepted;
     Scheduler m_schedule;
+    std::mt19937 m_random;
+    QByteArray m_flood; // non-empty while flooding: what more() hands out
+    bool m_deaf = false; // hears nothing any more (a flooding modem)
 };

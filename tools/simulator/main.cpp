@@ -41,7 +41,15 @@ int main(int argc, char** argv)
     const QCommandLineOption log(QStringLiteral("log"), "Append one JSON line per accepted message to this file.", "file");
     const QCommandLineOption link(QStringLiteral("link"), "Also make this symbolic link to the device.", "path");
     const QCommandLineOption trace(QStringLiteral("trace"), "Show the traffic on standard error.");
-    p.addOptions({device, dial, delay, connectText, dms, promptDelay, refuse, answer, answerDelay, log, link, trace});
+    const QCommandLineOption hostile(QStringLiteral("hostile"),
+                                     "Play a broken device: random, random-dial, flood, flood-frame, "
+                                     "close-in-command-mode, close-after-connect, close-mid-frame, close-after-answer.",
+                                     "mode", "none");
+    const QCommandLineOption seed(QStringLiteral("seed"), "Seed of the hostile modes' noise.", "n", "1");
+    const QCommandLineOption closeDelay(QStringLiteral("close-delay"),
+                                        "Milliseconds from the last bytes to the device vanishing.", "ms", "50");
+    p.addOptions({device, dial, delay, connectText, dms, promptDelay, refuse, answer, answerDelay, log, link, trace,
+                  hostile, seed, closeDelay});
     p.process(app);
 
     // One peer class per kind of device; the modem is the only one so far.
@@ -74,6 +82,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "lumora-sim: unknown --answer mode\n");
         return 2;
     }
+    if (!ModemPeer::hostileFromName(p.value(hostile), &o.hostile)) {
+        std::fprintf(stderr, "lumora-sim: unknown --hostile mode\n");
+        return 2;
+    }
+    o.seed = p.value(seed).toUInt();
+    o.closeDelayMs = p.value(closeDelay).toInt();
     o.connectDelayMs = p.value(delay).toInt();
     o.connectText = p.value(connectText);
     o.dms = p.isSet(dms);
@@ -111,6 +125,8 @@ int main(int argc, char** argv)
             linkPath.clear();
         }
     }
+    // A device that has vanished leaves nothing to simulate.
+    QObject::connect(&endpoint, &PtyEndpoint::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     std::printf("%s\n", qPrintable(endpoint.slavePath()));
     std::fflush(stdout);
 

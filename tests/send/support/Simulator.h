@@ -18,6 +18,8 @@ public:
     QList<QJsonObject> accepted() const;
     // Ends the simulator at once (the device vanishes).
     void kill();
+    qint64 processId() const { return m_process.processId(); }
+    QProcess& process() { return m_process; }
     QString errors() { return QString::fromLocal8Bit(m_process.readAllStandardError()); }
 
 private:
