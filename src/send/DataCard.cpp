@@ -1,11 +1,12 @@
 #include "send/DataCard.h"
 
-#include "platform/Clock.h"
-#include "platform/Cp1252.h"
 #include "compose/MessageLength.h"
 #include "directory/RecipientRecord.h"
+#include "platform/Clock.h"
+#include "platform/Cp1252.h"
 #include "platform/MessageBox.h"
 #include "send/DataCardTexts.h"
+#include "send/ReceiveWait.h"
 #include "send/SendDriver.h"
 
 #include <QFile>
@@ -17,26 +18,12 @@ namespace {
 constexpr char CR = '\r';
 constexpr char CtrlZ = '\x1a';
 
-// Waiting for the card's answers. This is the same wait the dial-up session
-// uses on its receive buffer (empty it if asked, then yield, read the port and
-// append until the text appears, the time is up or the clock passes midnight);
-// it lives here until the send driver's shared wait can take its place.
+// Waiting for the card's answers: the dial-up session's wait on the same
+// receive buffer.
 bool WaitForText(DataCardPort& port, QByteArray& receiveBuffer, const QByteArray& text, double seconds,
                  bool emptyFirst)
 {
-    if (emptyFirst)
-        receiveBuffer.clear();
-    Clock& clock = currentClock();
-    const double start = clock.secondsSinceMidnight();
-    for (;;) {
-        clock.yield();
-        receiveBuffer += port.input();
-        if (receiveBuffer.contains(text))
-            return true;
-        const double now = clock.secondsSinceMidnight();
-        if (now > start + seconds || now < start)
-            return receiveBuffer.contains(text);
-    }
+    return WaitForReceivedText(receiveBuffer, [&port] { return port.input(); }, text, seconds, emptyFirst);
 }
 
 // One entry of the recipient directory as the card needs it.

@@ -25,14 +25,6 @@ short wholeSeconds(double value, const char* what)
 }
 } // namespace
 
-void appendReceived(QByteArray& text, const QByteArray& more)
-{
-    text += more;
-    const qsizetype keep = std::max(kReceiveLimit, more.size() + kReceiveOverlap);
-    if (text.size() > keep)
-        text.remove(0, text.size() - keep);
-}
-
 DialUpSession::DialUpSession(SerialLine& line, SendPanel& panel, QByteArray& receiveBuffer,
                              SettingsControlTexts settings, QString indexFile)
     : m_line(line), m_panel(panel), m_receiveBuffer(receiveBuffer), m_settings(std::move(settings)),
@@ -139,17 +131,5 @@ void DialUpSession::HangUp()
 
 bool DialUpSession::WaitForText(const QByteArray& text, double seconds, bool clearFirst)
 {
-    if (clearFirst)
-        m_receiveBuffer.clear();
-    Clock& clock = currentClock();
-    const double start = clock.secondsSinceMidnight();
-    for (;;) {
-        clock.yield();
-        appendReceived(m_receiveBuffer, m_line.input());
-        if (m_receiveBuffer.contains(text))
-            return true;
-        const double now = clock.secondsSinceMidnight();
-        if (now > start + seconds || now < start)
-            return m_receiveBuffer.contains(text);
-    }
+    return WaitForReceivedText(m_receiveBuffer, [this] { return m_line.input(); }, text, seconds, clearFirst);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "send/ReceiveWait.h"
 #include "send/SendOutcome.h"
 #include "settings/SettingsControlTexts.h"
 
@@ -16,19 +17,6 @@ class SendError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
-
-// The most a wait of the session keeps of what the modem sent. Every text a
-// wait looks for is a few bytes long; a modem that talks without end must not
-// make the searched text grow (and every search of it slow down) without bound.
-inline constexpr qsizetype kReceiveLimit = 64 * 1024;
-
-// Appends what the port returned to a text that a wait searches. Beyond
-// kReceiveLimit the oldest bytes go, but never any of the newest read nor the
-// kReceiveOverlap bytes before it: a wait searches after every read, so a text
-// that was not there before can only end inside the newest read, and it is
-// still found whole.
-inline constexpr qsizetype kReceiveOverlap = 1024;
-void appendReceived(QByteArray& text, const QByteArray& more);
 
 // Address of the service centre in the operator's packet network, used on the
 // DMS profile when the profile file has no "merivox" value. The operator gives

@@ -1,4 +1,5 @@
 #include "DataCardTestRig.h"
+#include "send/ReceiveWait.h"
 
 #include <QTest>
 
@@ -15,6 +16,22 @@ bool anyStartsWith(const QList<QByteArray>& lines, const QByteArray& prefix)
             return true;
     return false;
 }
+// A card that answers nothing useful but never stops talking: every read brings
+// another 32 KiB of noise.
+class FloodingPort : public DataCardPort {
+public:
+    void open() override { opened = true; }
+    void close() override { opened = false; }
+    void output(const QByteArray& bytes) override { sent += bytes; }
+    QByteArray input() override
+    {
+        ++reads;
+        return QByteArray(32 * 1024, 'x');
+    }
+    bool opened = false;
+    QByteArray sent;
+    int reads = 0;
+};
 } // namespace
 
 class DataCardSendTest : public QObject {
@@ -54,6 +71,24 @@ private slots:
             QCOMPARE(m.bytes, QByteArray("Hei"));
         }
         QVERIFY(!rig.port.isOpen());
+    }
+
+    void cardThatFloodsTheLineEndsWithinItsWaitAndBoundedBuffer()
+    {
+        DataCardRig rig;
+        rig.writeDirectory({directoryRecord("0401111111", "Aino Ahola", true)});
+        FloodingPort port;
+        QByteArray buffer;
+        rig.job.receiveBuffer = &buffer;
+        SendByDataCard(port, rig.job);
+        // The card never said "SMS>": the same end as a card that is silent.
+        QCOMPARE(rig.boxes.count(), 1);
+        QCOMPARE(rig.boxes.last().text, noCard);
+        QVERIFY(rig.results.isEmpty());
+        QVERIFY(!port.opened);
+        // About 5 s of noise went through the wait; what it keeps stays bounded.
+        QVERIFY2(port.reads > 50, qPrintable(QString::number(port.reads)));
+        QVERIFY2(buffer.size() <= kReceiveLimit + 32 * 1024, qPrintable(QString::number(buffer.size())));
     }
 
     void cardThatDoesNotAnswerEndsTheSend()
