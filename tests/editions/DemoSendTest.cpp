@@ -65,6 +65,24 @@ bool mapPort(const TempDir& home, const QString& port, const QString& device)
     return ini.write(cp1252::encode("[Sarjaportit]\r\n" + port + "=" + device + "\r\n")) > 0;
 }
 
+// Marks the demo directory's first row with a click on its name, as a user
+// would, and sends `message`. Gives the row's "name, number".
+QString markFirstRowAndSend(gsm& w, const QString& message)
+{
+    RecipientGrid* grid = w.recipientGrid();
+    if (!grid)
+        return QString();
+    const QString name = grid->text1(0)->text().trimmed();
+    const QString number = grid->text1(10)->text().trimmed();
+    if (name.isEmpty() || number.isEmpty())
+        return QString();
+    grid->text1_Click(0);
+    w.setMessageText(message);
+    w.lähettäjä()->setText("401234567");
+    w.lähetä()->click();
+    return name + ", " + number;
+}
+
 // lumora-cardsim as the demo command starts it: its first output line is the
 // device to open.
 class CardSimulator {
@@ -108,22 +126,14 @@ private slots:
             gsm w;
             QCOMPARE(w.Form_Load(), gsm::LoadResult::Running);
             w.show();
-            // The demo directory's first row, marked as a click on its name marks it.
-            RecipientGrid* grid = w.recipientGrid();
-            QVERIFY(grid);
-            const QString name = grid->text1(0)->text().trimmed();
-            const QString number = grid->text1(10)->text().trimmed();
-            QVERIFY2(!number.isEmpty() && !name.isEmpty(), "the demo directory is empty");
-            grid->text1_Click(0);
-            w.setMessageText("Hei kaikki!");
-            w.lähettäjä()->setText("401234567");
-            w.lähetä()->click();
+            const QString recipient = markFirstRowAndSend(w, "Hei kaikki!");
+            QVERIFY2(!recipient.isEmpty(), "the demo directory is empty");
 
             QCOMPARE(boxes.count(), 0);
             auto* list = w.List1();
             QVERIFY(w.pane()->isVisible());
             QCOMPARE(list->count(), 1);
-            const QString line = QString::fromUtf8(kAccepted) + name + ", " + number;
+            const QString line = QString::fromUtf8(kAccepted) + recipient;
             QCOMPARE(list->item(0)->text(), line);
             QCOMPARE(w.sta()->text(), QString::fromUtf8(kFinished));
             QCOMPARE(w.nappi()->text(), QString("&OK"));
@@ -151,22 +161,19 @@ private slots:
 
         OnlyInstance instance;
         ScriptedMessageBoxes boxes;
-        ScaledClock clock(50);
+        // The card simulator is a process of its own; on a busy machine it needs
+        // more than the 20 ms a faster clock would leave of the card's 1 s waits.
+        ScaledClock clock(5);
         {
             gsm w;
             QCOMPARE(w.Form_Load(), gsm::LoadResult::Running);
             w.show();
             w.findChild<QAction*>(QString::fromUtf8("molähetys"))->trigger();
-            RecipientGrid* grid = w.recipientGrid();
-            const QString name = grid->text1(0)->text().trimmed();
-            const QString number = grid->text1(10)->text().trimmed();
-            grid->text1_Click(0);
-            w.setMessageText("Kuoro alkaa klo 18");
-            w.lähettäjä()->setText("401234567");
-            w.lähetä()->click();
+            const QString recipient = markFirstRowAndSend(w, "Kuoro alkaa klo 18");
+            QVERIFY2(!recipient.isEmpty(), "the demo directory is empty");
 
             QVERIFY2(boxes.count() == 0, qPrintable(boxes.count() ? boxes.last().text : QString()));
-            const QString line = QString::fromUtf8(kAccepted) + name + ", " + number;
+            const QString line = QString::fromUtf8(kAccepted) + recipient;
             QCOMPARE(w.List1()->count(), 1);
             QCOMPARE(w.List1()->item(0)->text(), line);
             QVERIFY2(sendLog().lines().value(0).endsWith(" " + line), qPrintable(sendLog().lines().value(0)));
@@ -178,7 +185,7 @@ private slots:
             QCOMPARE(records.size(), 1);
             const QJsonObject got = QJsonDocument::fromJson(records[0]).object();
             QVERIFY2(got["text"].toString() == "Kuoro alkaa klo 18", records[0].constData());
-            QVERIFY2(records[0].contains(number.toLatin1()), records[0].constData());
+            QVERIFY2(records[0].contains(recipient.section(", ", -1).toLatin1()), records[0].constData());
             QVERIFY2(records[0].contains("+358405202000"), records[0].constData());
             w.nappi()->click();
         }
