@@ -36,10 +36,13 @@ need_exec "$libexecdir/lumora/lumora-help"
 [ -x "$prefix/$bindir/../$libexecdir/lumora/lumora-help" ] || fail "lumora-help not at bin/../$libexecdir/lumora"
 for f in lumora_fi.hlp lumora_sv.hlp; do need "$datadir/lumora/help/$f"; done
 
-# Each desktop entry starts its own edition and names the installed icon.
-for e in lumoraf lumoras; do
+# Each desktop entry starts its own edition through the launcher and names the
+# installed icon.
+need_exec "$bindir/lumora-start"
+for pair in lumoraf:fi lumoras:sv; do
+  e=${pair%:*} edition=${pair#*:}
   entry="$prefix/$datadir/applications/$e.desktop"
-  grep -qx "Exec=$e" "$entry" || fail "$e.desktop does not start $e"
+  grep -qx "Exec=lumora-start $edition" "$entry" || fail "$e.desktop does not start $e"
   grep -qx "Icon=lumora" "$entry" || fail "$e.desktop names another icon"
   grep -qx "Type=Application" "$entry" || fail "$e.desktop is not an application entry"
 done
@@ -63,7 +66,8 @@ rm "$prefix/$bindir/lumora-gateway-probe"
 
 # The installed first-run step finds the installed presets.
 home=$(mktemp -d)
-trap 'rm -rf "$home"' EXIT
+home2=$(mktemp -d)
+trap 'rm -rf "$home" "$home2"' EXIT
 HOME="$home" XDG_CONFIG_HOME="" XDG_DATA_HOME="" "$prefix/$libexecdir/lumora/lumora-first-run" >/dev/null \
   || fail "installed first-run step"
 cmp -s "$prefix/$datadir/lumora/presets/gsm.ini" "$home/.local/share/lumora/gsm.ini" || fail "presets not copied"
@@ -72,6 +76,20 @@ cmp -s "$prefix/$datadir/lumora/help/lumora_fi.hlp" "$home/.local/share/lumora/l
 HOME="$home" XDG_CONFIG_HOME="" XDG_DATA_HOME="" "$prefix/$libexecdir/lumora/lumora-first-run" --edition sv \
   "$home/ruotsi" >/dev/null || fail "installed first-run step, Swedish edition"
 cmp -s "$prefix/$datadir/lumora/help/lumora_sv.hlp" "$home/ruotsi/lumora.hlp" || fail "installed Swedish help not copied"
+# The desktop entries' launcher: a new user's first start runs the first-run step
+# for the edition, then starts the edition, which keeps running (until stopped).
+mkdir -m 700 "$home2/run"
+set +e
+HOME="$home2" XDG_CONFIG_HOME="" XDG_DATA_HOME="" XDG_RUNTIME_DIR="$home2/run" QT_QPA_PLATFORM=offscreen \
+  timeout 10 "$prefix/$bindir/lumora-start" sv >/dev/null 2>&1
+rc=$?
+set -e
+[ "$rc" = 124 ] || fail "lumora-start sv ended with $rc instead of running the program"
+grep -q "^polku=$home2/.local/share/lumora/" "$home2/.config/lumora/lumora.ini" \
+  || fail "lumora-start did not prepare the data folder"
+cmp -s "$prefix/$datadir/lumora/help/lumora_sv.hlp" "$home2/.local/share/lumora/lumora.hlp" \
+  || fail "lumora-start sv did not copy the Swedish help"
+
 # The installed viewer answers its command line (checked before it needs a display).
 "$prefix/$libexecdir/lumora/lumora-help" --help | grep -q -- "--guide" || fail "installed lumora-help does not run"
 echo "install layout OK"
