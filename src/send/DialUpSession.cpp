@@ -8,7 +8,6 @@
 #include "send/SerialLine.h"
 #include "send/Ucp.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace {
