@@ -2,18 +2,22 @@
 # First-run step (the installer's part): makes the user's data folder, copies the
 # preset profile files into it, puts a small demo recipient directory and the
 # edition's help file (as lumora.hlp) there and writes "polku" into the index
-# file. Never overwrites a file the user already has.
-#   usage: first-run.sh [--edition fi|sv] [data-folder]
+# file. Never overwrites a file the user already has. With --data-only it fills
+# the data folder and leaves the index file alone (the program, when it settles
+# a data folder of its own, stores "polku" itself).
+#   usage: first-run.sh [--edition fi|sv] [--data-only] [data-folder]
 #          (edition default fi; data folder default $XDG_DATA_HOME/lumora)
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
-usage() { echo "usage: first-run.sh [--edition fi|sv] [data-folder]" >&2; exit 2; }
+usage() { echo "usage: first-run.sh [--edition fi|sv] [--data-only] [data-folder]" >&2; exit 2; }
 edition=fi
+data_only=false
 folder=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --edition) [ $# -ge 2 ] || usage; edition=$2; shift 2 ;;
     --edition=*) edition=${1#--edition=}; shift ;;
+    --data-only) data_only=true; shift ;;
     --) shift; [ $# -le 1 ] || usage; folder=${1:-}; shift $# ;;
     -*) usage ;;
     *) [ -z "$folder" ] || usage; folder=$1; shift ;;
@@ -35,7 +39,8 @@ if ! python3 -c 'import sys; sys.argv[1].encode("cp1252")' "$data/" 2>/dev/null;
        "give another folder: first-run.sh FOLDER" >&2
   exit 1
 fi
-mkdir -p "$data" "$conf"
+mkdir -p "$data"
+$data_only || mkdir -p "$conf"
 for f in "$presets"/*; do
   # Profile files may come to hold a password: owner only.
   [ -e "$data/$(basename "$f")" ] || install -m 600 "$f" "$data/"
@@ -85,6 +90,10 @@ os.replace(tmp, sys.argv[1])
 PY
 fi
 
+if $data_only; then
+  echo "Lumora data folder: $data/"
+  exit 0
+fi
 ini="$conf/lumora.ini"
 # The index file is Windows-1252 text with CR LF line ends; the data folder is
 # written into it in that code page, so a home folder with "ä" or "ö" works. A

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <cerrno>
@@ -91,7 +92,15 @@ RecipientDirectory::RecipientDirectory(const QString& dataFolder)
 
 void RecipientDirectory::reportWriteFailure(const QString& reason)
 {
-    showMessage(directoryTexts().writeFailed.arg(QDir::toNativeSeparators(filePath()), reason));
+    const DirectoryTexts& t = directoryTexts();
+    const QString* text = &t.writeFailed;
+    switch (m_writeStage) {
+    case WriteStage::Nothing: break;
+    case WriteStage::Page: text = &t.pageWriteFailed; break;
+    case WriteStage::PageWritten: text = &t.writeFailedAfterPage; break;
+    case WriteStage::Compacted: text = &t.sortFailed; break;
+    }
+    showMessage(text->arg(QDir::toNativeSeparators(filePath()), reason));
 }
 
 void RecipientDirectory::reportReadFailure(const QString& reason)
@@ -125,7 +134,11 @@ bool RecipientDirectory::writePageBack(QFile& f)
     bytes += page;
     const qint64 start = std::min(pos, f.size());
     if (!f.seek(start) || f.write(bytes) != bytes.size() || !f.flush()) {
+        // The page is written in place: part of it may be on file.
+        const WriteStage stage = m_writeStage;
+        m_writeStage = WriteStage::Page;
         reportWriteFailure(f.errorString());
+        m_writeStage = stage;
         return false;
     }
     m_pageOnFile = page;
@@ -205,8 +218,19 @@ bool RecipientDirectory::replaceFileWithTemp(QFile& temp)
 int RecipientDirectory::RewriteDirectory(qint16 mode)
 {
     m_failed = true;
+    const bool pageChanged = pageTop >= 0 && pageBytes() != m_pageOnFile;
     if (pageTop >= 0 && !writePageBack())
         return 0;
+    // From here on a failure leaves the old file, with the shown page's edits
+    // in it when there were any.
+    m_writeStage = pageChanged ? WriteStage::PageWritten : WriteStage::Nothing;
+    const int count = rewriteWholeFile(mode);
+    m_writeStage = WriteStage::Nothing;
+    return count;
+}
+
+int RecipientDirectory::rewriteWholeFile(qint16 mode)
+{
 
     QFile::remove(tempPath()); // a missing temporary file is the normal case
     QFile in(filePath());
@@ -311,6 +335,8 @@ bool RecipientDirectory::SortDirectory(qint16 nameStart, qint16 numberStart, qin
     if (m_failed)
         return false;
     m_failed = true;
+    const auto stage = qScopeGuard([this] { m_writeStage = WriteStage::Nothing; });
+    m_writeStage = WriteStage::Compacted;
 
     QFile in(filePath());
     if (!in.open(QIODevice::ReadOnly)) {

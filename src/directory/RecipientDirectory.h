@@ -123,12 +123,19 @@ private:
     QByteArray pageBytes() const;
     bool writePageBack();
     bool writePageBack(class QFile& file);
+    int rewriteWholeFile(qint16 mode);
     bool replaceFileWithTemp(class QFile& temp);
     void reportWriteFailure(const QString& reason);
     void reportReadFailure(const QString& reason);
 
+    // How far a whole-file operation had changed the file when a write failed,
+    // so the message says what is on file: nothing yet, the page shown (written
+    // in place first), or the compacted file that a sort then could not order.
+    enum class WriteStage { Nothing, Page, PageWritten, Compacted };
+
     QString m_folder;
     bool m_failed = false;
+    WriteStage m_writeStage = WriteStage::Nothing;
     QByteArray m_pageOnFile; // slots 0-7 as last read from or written to the file
     RenameFunction m_rename;
 };

@@ -2,6 +2,15 @@
 
 #include "settings/SettingsStore.h"
 
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
 QString profileFileName(Profile profile)
 {
     switch (profile) {
@@ -50,6 +59,67 @@ AppPaths locateAppPaths(const QString& windowsDirectory)
     p.indexFile = dir + kIndexFileName;
     p.dataFolder = dataFolderFromPolku(ReadSetting(kMainSection, QStringLiteral("polku"), p.indexFile));
     return p;
+}
+
+DataFolderState dataFolderState(const QString& dataFolder)
+{
+    // "/" alone is what a missing or empty "polku" gives; the program's files
+    // never belong in the root folder.
+    if (dataFolder.isEmpty() || QDir::cleanPath(dataFolder) == QLatin1String("/"))
+        return DataFolderState::Unusable;
+    for (const QChar c : dataFolder)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            return DataFolderState::Unusable;
+    const QByteArray path = QFile::encodeName(dataFolder);
+    struct stat st;
+    if (::stat(path.constData(), &st) != 0) {
+        if (errno == ENOENT && dataFolder.startsWith(QLatin1Char('/')))
+            return DataFolderState::Missing;
+        return DataFolderState::Unusable;
+    }
+    if (!S_ISDIR(st.st_mode) || ::access(path.constData(), W_OK | X_OK) != 0)
+        return DataFolderState::Unusable;
+    return DataFolderState::Usable;
+}
+
+QString defaultDataFolder()
+{
+    QString base = qEnvironmentVariable("XDG_DATA_HOME");
+    if (base.isEmpty() || !base.startsWith(QLatin1Char('/')))
+        base = QDir::homePath() + QStringLiteral("/.local/share");
+    return QDir::cleanPath(base) + QStringLiteral("/lumora/");
+}
+
+bool makePrivateFolder(const QString& folder, QString* error)
+{
+    const QString clean = QDir::cleanPath(folder);
+    if (!clean.startsWith(QLatin1Char('/'))) {
+        if (error)
+            *error = QString::fromLocal8Bit(std::strerror(ENOENT));
+        return false;
+    }
+    QString built;
+    for (const QString& part : clean.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        built += QLatin1Char('/') + part;
+        const QByteArray path = QFile::encodeName(built);
+        if (::mkdir(path.constData(), 0700) == 0 || errno == EEXIST)
+            continue;
+        if (error)
+            *error = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    struct stat st;
+    if (::stat(QFile::encodeName(clean).constData(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        if (error)
+            *error = QString::fromLocal8Bit(std::strerror(ENOTDIR));
+        return false;
+    }
+    return true;
+}
+
+bool folderIsEmpty(const QString& folder)
+{
+    return QDir(folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
 
 namespace {

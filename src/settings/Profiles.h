@@ -26,6 +26,24 @@ QString dataFolderFromPolku(const QString& polku);
 // Reads "polku" from the index file in `windowsDirectory` and derives both paths.
 AppPaths locateAppPaths(const QString& windowsDirectory);
 
+// Whether a data folder found at start-up can hold the program's files.
+//   Usable   - an existing folder the user can write into (not the root folder)
+//   Missing  - an absolute path that does not exist yet; the user may have it made
+//   Unusable - anything else: no "polku", the root folder, a relative or garbled
+//              path, a file, a folder that cannot be written
+enum class DataFolderState { Usable, Missing, Unusable };
+DataFolderState dataFolderState(const QString& dataFolder);
+
+// The data folder used when "polku" gives none: $XDG_DATA_HOME/lumora/.
+QString defaultDataFolder();
+
+// Makes `folder` and any missing parents, each new one readable by the user
+// only (0700). False with the reason in *error when it cannot be made.
+bool makePrivateFolder(const QString& folder, QString* error);
+
+// True when the folder holds no entries at all.
+bool folderIsEmpty(const QString& folder);
+
 const AppPaths& appPaths();
 void setAppPaths(const AppPaths& paths);
 

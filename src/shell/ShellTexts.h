@@ -31,6 +31,16 @@ struct ShellTexts {
     QString tieto;
     QString apua;
     QString help;
+
+    // Start-up's messages about the data folder and the single-instance check.
+    QString dataFolderCreate;        // %1 the missing folder, %2 the default folder
+    QString dataFolderNotCreated;    // %1 the folder, %2 the system's reason
+    QString dataFolderDefaultSaved;  // %1 the index file, %2 the folder now used
+    QString dataFolderDefaultThisRun; // %1 the folder used for this run
+    QString dataFolderUnusable;      // %1 the folder, %2 the reason; start-up ends
+    QString instanceCheckFailed;     // %1 the reason
+    QString instanceFolderNotPrivate; // %1 the folder
+    QString instanceForeignSocket;   // %1 the socket
 };
 
 const ShellTexts& shellTexts();

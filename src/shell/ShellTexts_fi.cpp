@@ -30,6 +30,17 @@ const ShellTexts& shellTexts()
         .tieto = QStringLiteral("&Tietoa"),
         .apua = QStringLiteral("&Ohje"),
         .help = QStringLiteral("&Ohje"),
+        .dataFolderCreate = QStringLiteral("Tietokansiota %1 ei ole. Luodaanko se?\n\n"
+                                           "Kyllä: kansio luodaan.\nEi: Lumora käyttää tällä kertaa kansiota %2."),
+        .dataFolderNotCreated = QStringLiteral("Kansiota %1 ei voitu luoda: %2"),
+        .dataFolderDefaultSaved = QStringLiteral("Asetustiedostossa %1 ei ole käyttökelpoista tietokansiota. "
+                                                 "Lumora käyttää nyt kansiota %2 ja tallensi sen asetuksiin."),
+        .dataFolderDefaultThisRun = QStringLiteral("Lumora käyttää tällä kertaa tietokansiota %1."),
+        .dataFolderUnusable = QStringLiteral("Tietokansiota %1 ei voida käyttää: %2"),
+        .instanceCheckFailed = QStringLiteral("Lumora ei voi tarkistaa, onko se jo käynnissä (%1). "
+                                              "Lumora käynnistyy silti."),
+        .instanceFolderNotPrivate = QStringLiteral("kansio %1 ei ole vain sinun käytössäsi"),
+        .instanceForeignSocket = QStringLiteral("%1 kuuluu toisen käyttäjän ohjelmalle"),
     };
     return texts;
 }

@@ -30,6 +30,17 @@ const ShellTexts& shellTexts()
         .tieto = QStringLiteral("&Information"),
         .apua = QStringLiteral("&Help"),
         .help = QStringLiteral("&Help"),
+        .dataFolderCreate = QStringLiteral("Datamappen %1 finns inte. Ska den skapas?\n\n"
+                                           "Ja: mappen skapas.\nNej: Lumora använder den här gången mappen %2."),
+        .dataFolderNotCreated = QStringLiteral("Mappen %1 kunde inte skapas: %2"),
+        .dataFolderDefaultSaved = QStringLiteral("Inställningsfilen %1 anger ingen användbar datamapp. "
+                                                 "Lumora använder nu mappen %2 och har sparat den i inställningarna."),
+        .dataFolderDefaultThisRun = QStringLiteral("Lumora använder den här gången datamappen %1."),
+        .dataFolderUnusable = QStringLiteral("Datamappen %1 kan inte användas: %2"),
+        .instanceCheckFailed = QStringLiteral("Lumora kan inte kontrollera om programmet redan körs (%1). "
+                                              "Lumora startar ändå."),
+        .instanceFolderNotPrivate = QStringLiteral("mappen %1 används inte enbart av dig"),
+        .instanceForeignSocket = QStringLiteral("%1 hör till en annan användares program"),
     };
     return texts;
 }

@@ -19,6 +19,7 @@
 #include "settings/SettingsStore.h"
 #include "settings/TCPIP.h"
 #include "settings/asetukset.h"
+#include "shell/DataFolderSetup.h"
 #include "shell/ShellTexts.h"
 #include "shell/Startup.h"
 #include "shell/Twips.h"
@@ -27,6 +28,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -306,9 +308,15 @@ gsm::LoadResult gsm::Form_Load()
         return LoadResult::AnotherInstance;
     }
     singleInstance().setActivationHandler([this] { raiseMainWindow(); });
+    reportInstanceProblem();
 
     m_sendCancel = false;
-    setAppPaths(locateAppPaths(windowsDirectory()));
+    AppPaths located = locateAppPaths(windowsDirectory());
+    if (!settleDataFolder(located)) {
+        m_tietoa->hide();
+        return LoadResult::Failed;
+    }
+    setAppPaths(located);
     const AppPaths& paths = appPaths();
     m_helpFile = paths.dataFolder + QStringLiteral("lumora.hlp");
     m_tcp->setVisible(tcpProfileAvailable(paths.dataFolder));
@@ -333,6 +341,21 @@ gsm::LoadResult gsm::Form_Load()
 
     m_loaded = true;
     return LoadResult::Running;
+}
+
+void gsm::reportInstanceProblem()
+{
+    const ShellTexts& t = shellTexts();
+    const QString path = QDir::toNativeSeparators(singleInstance().problemPath());
+    switch (singleInstance().problem()) {
+    case SingleInstance::Problem::None: return;
+    case SingleInstance::Problem::FolderNotPrivate:
+        showMessage(t.instanceCheckFailed.arg(t.instanceFolderNotPrivate.arg(path)));
+        return;
+    case SingleInstance::Problem::ForeignSocket:
+        showMessage(t.instanceCheckFailed.arg(t.instanceForeignSocket.arg(path)));
+        return;
+    }
 }
 
 void gsm::Form_Activate()
@@ -411,14 +434,20 @@ Profile gsm::checkedProfile() const
 void gsm::SelectProfile(Profile profile)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    // The settings dialog and the transports read the active profile from the
+    // index file, so a choice that cannot be stored there is not made: the
+    // check mark, the dialog and the file keep to the profile they had.
+    if (WriteSetting(kMainSection, QStringLiteral("Asetustiedosto"), profileFileName(profile),
+                     appPaths().indexFile) == 0) {
+        QApplication::restoreOverrideCursor();
+        checkProfileItem(
+            profileForStoredName(ReadSetting(kMainSection, QStringLiteral("Asetustiedosto"), appPaths().indexFile)));
+        reportSettingsNotSaved(appPaths().indexFile);
+        return;
+    }
     checkProfileItem(profile);
-    const bool saved = WriteSetting(kMainSection, QStringLiteral("Asetustiedosto"), profileFileName(profile),
-                                    appPaths().indexFile) != 0;
     showSettingsDialogForProfile(profile);
     QApplication::restoreOverrideCursor();
-    // The choice holds for this run; the next start-up finds the old profile.
-    if (!saved)
-        reportSettingsNotSaved(appPaths().indexFile);
     // The data card profile leaves the counter as it is until the message changes.
     if (profile != Profile::Dtp)
         viesti_change();

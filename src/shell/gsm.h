@@ -132,6 +132,7 @@ private:
     void setLabel4(const QString& text);
     void checkProfileItem(Profile profile);
     void raiseMainWindow();
+    void reportInstanceProblem();
 
     // Seams to the other subsystems; each is filled in by the subsystem it names.
     // Creates the serial component Comm1 that the settings dialog and the transports use.

@@ -1,3 +1,4 @@
+#include "directory/DirectoryTexts.h"
 #include "directory/RecipientDirectory.h"
 #include "DirectoryTestData.h"
 #include "support/ScriptedMessageBoxes.h"
@@ -403,6 +404,32 @@ private slots:
         QCOMPARE(d.read("vastaan.dat"), before);
         QVERIFY(!QFile::exists(d.file("vastaan.$$$")));
         QVERIFY(boxes.last().text.endsWith("simulated"));
+        QCOMPARE(boxes.last().text, directoryTexts().writeFailed.arg(d.file("vastaan.dat"), "simulated"));
+    }
+
+    // The page shown is written in place before the whole-file rewrite; when the
+    // rewrite then fails, the message says the page's edits are on file.
+    void failedRewriteAfterThePageWasWrittenSaysSo()
+    {
+        TempDir d;
+        d.write("vastaan.dat", records({record("1", "a", {}, {}, {}, -1), record("2", "b")}));
+        ScriptedMessageBoxes boxes;
+        RecipientDirectory dir(d.path());
+        dir.LoadPage(0);
+        dir.storeBoxText(0, "alma");
+        dir.setRenameFunction([](const QString&, const QString&, QString* error) {
+            *error = QStringLiteral("simulated");
+            return false;
+        });
+        QCOMPARE(dir.RewriteDirectory(RecipientDirectory::ClearMarks), 0);
+        // The page went back in place (rows past the end as blank records).
+        QCOMPARE(names(d.read("vastaan.dat")).first(2), QStringList({"alma", "b"}));
+        QCOMPARE(marks(d.read("vastaan.dat")).first(2), QList<qint16>({-1, 0}));
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.last().text, directoryTexts().writeFailedAfterPage.arg(d.file("vastaan.dat"), "simulated"));
+        // Nothing edited: the old text, which says the file is unchanged.
+        QCOMPARE(dir.RewriteDirectory(RecipientDirectory::ClearMarks), 0);
+        QCOMPARE(boxes.last().text, directoryTexts().writeFailed.arg(d.file("vastaan.dat"), "simulated"));
     }
 
     // A full disk, simulated with a file size limit: the copy cannot be written.
@@ -450,6 +477,7 @@ private slots:
         });
         QVERIFY(!dir.sortBy(RecipientDirectory::ByName));
         QCOMPARE(names(d.read("vastaan.dat")), QStringList({"b", "a"})); // compacted, not sorted
+        QVERIFY(boxes.last().text.startsWith(directoryTexts().sortFailed.section("%1", 0, 0)));
         QCOMPARE(dir.pageTop, qint16(-1)); // must be reloaded from the compacted file
     }
 

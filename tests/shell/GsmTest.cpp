@@ -1,6 +1,8 @@
 #include "platform/Cp1252.h"
 #include "platform/HelpViewer.h"
 #include "platform/SingleInstance.h"
+#include "settings/Profiles.h"
+#include "settings/SettingsStore.h"
 #include "platform/WindowsDirectory.h"
 #include "shell/gsm.h"
 #include "shell/tietoa.h"
@@ -13,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -91,6 +94,20 @@ struct Env {
             qWarning("start-up did not finish");
         return w;
     }
+};
+
+// XDG_DATA_HOME pointed at a fresh folder while it lives, and the first-run
+// step of the source tree, so the default data folder is the test's own.
+struct DefaultDataHome {
+    TempDir home;
+    QByteArray old = qgetenv("XDG_DATA_HOME");
+    DefaultDataHome()
+    {
+        qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
+        qputenv("LUMORA_FIRST_RUN", LUMORA_TEST_FIRST_RUN);
+    }
+    ~DefaultDataHome() { qputenv("XDG_DATA_HOME", old); }
+    QString path() const { return home.path(); }
 };
 
 QLabel* label(gsm& w, const char* name) { return w.findChild<QLabel*>(QString::fromUtf8(name)); }
@@ -285,37 +302,100 @@ private slots:
         QCOMPARE(env.iniBytes(), before);
     }
 
-    void startUpWithoutOrWithBrokenIndexFile()
+    void startUpWithAnIndexFileInOtherShapes()
     {
-        // Missing index file: data folder "/", own profile, empty sender, no message.
-        {
-            Env env;
-            QFile::remove(env.conf.file("lumora.ini"));
-            auto w = env.load();
-            QCOMPARE(w->helpFile(), QString("/lumora.hlp"));
-            QCOMPARE(checkedProfiles(*w), QStringList{"omatasetukset"});
-            QCOMPARE(w->senderText(), QString());
+        // LF-only lines, spaces around "=", keys in another letter case.
+        Env env;
+        env.data.write("tcp.ini", "[Asetukset]\n");
+        env.conf.write("lumora.ini", cp1252::encode("[LUMORA]\nPOLKU = " + env.data.path().chopped(1) +
+                                                    "\nasetustiedosto = TCP.INI\nL\u00e4hett\u00e4j\u00e4 = 0401 \n"));
+        auto w = env.load();
+        QCOMPARE(w->helpFile(), env.data.file("lumora.hlp"));
+        QCOMPARE(checkedProfiles(*w), QStringList{"tcp"});
+        QCOMPARE(w->senderText(), QString("0401"));
+    }
+
+    // Without a usable "polku" the data folder is never "/": the default folder
+    // is made private, filled by the first-run step and stored as "polku" when
+    // the index file can take it; the user is told once.
+    void unusablePolkuUsesTheDefaultFolder_data()
+    {
+        QTest::addColumn<QString>("index"); // "-" no index file, "/" a folder in its place
+        QTest::addColumn<bool>("stored");
+        QTest::addColumn<QString>("profile");
+        QTest::newRow("no index file") << "-" << true << "omatasetukset";
+        QTest::newRow("index file is a folder") << "/" << false << "omatasetukset";
+        QTest::newRow("empty index file") << "" << true << "omatasetukset";
+        QTest::newRow("garbage") << QString::fromLatin1("\x01\xff\x13[\x02\r\n\x7f=\x80") << true << "omatasetukset";
+        QTest::newRow("no polku key") << "[Lumora]\r\nAsetustiedosto=dms.ini\r\n" << true << "dms";
+        QTest::newRow("empty polku") << "[Lumora]\r\npolku=\r\nAsetustiedosto=dms.ini\r\n" << true << "dms";
+        QTest::newRow("root folder") << "[Lumora]\r\npolku=/\r\n" << true << "omatasetukset";
+        QTest::newRow("relative path") << "[Lumora]\r\npolku=data\\lumora\\\r\n" << true << "omatasetukset";
+        QTest::newRow("a file") << "[Lumora]\r\npolku=@file\r\n" << true << "omatasetukset";
+    }
+    void unusablePolkuUsesTheDefaultFolder()
+    {
+        QFETCH(QString, index);
+        QFETCH(bool, stored);
+        QFETCH(QString, profile);
+        Env env;
+        const DefaultDataHome home;
+        QFile::remove(env.conf.file("lumora.ini"));
+        if (index == "/")
+            QDir().mkdir(env.conf.file("lumora.ini"));
+        else if (index != "-")
+            env.conf.write("lumora.ini", cp1252::encode(QString(index).replace("@file", env.conf.file("x"))));
+        env.conf.write("x", "a file");
+
+        auto w = env.load();
+        const QString folder = home.path() + "lumora/";
+        QCOMPARE(appPaths().dataFolder, folder);
+        QCOMPARE(w->helpFile(), folder + "lumora.hlp");
+        QCOMPARE(QFileInfo(folder).permissions() & 0x0077, QFileDevice::Permissions());
+        QVERIFY(QFile::exists(folder + "gsm.ini")); // the first-run step's presets
+        QVERIFY(QFile::exists(folder + "vastaan.dat"));
+        QCOMPARE(env.boxes.count(), 1);
+        QCOMPARE(env.boxes.last().icon, MsgIcon::Information);
+        QVERIFY(env.boxes.last().text.contains(folder));
+        if (stored)
+            QCOMPARE(ReadSetting("Lumora", "polku", env.conf.file("lumora.ini")), folder);
+        QVERIFY(QFileInfo(env.conf.file("lumora.ini")).isDir() == (index == "/"));
+        QCOMPARE(checkedProfiles(*w), QStringList{profile});
+        // The next start finds it without asking or telling.
+        if (stored) {
+            env.boxes.clear();
+            auto again = env.load();
+            QCOMPARE(appPaths().dataFolder, folder);
             QCOMPARE(env.boxes.count(), 0);
         }
-        // LF-only lines, spaces around "=", keys in another letter case.
-        {
-            Env env;
-            env.data.write("tcp.ini", "[Asetukset]\n");
-            env.conf.write("lumora.ini", cp1252::encode("[LUMORA]\nPOLKU = " + env.data.path().chopped(1) +
-                                                        "\nasetustiedosto = TCP.INI\nL\u00e4hett\u00e4j\u00e4 = 0401 \n"));
-            auto w = env.load();
-            QCOMPARE(w->helpFile(), env.data.file("lumora.hlp"));
-            QCOMPARE(checkedProfiles(*w), QStringList{"tcp"});
-            QCOMPARE(w->senderText(), QString("0401"));
-        }
-        // An empty index file.
-        {
-            Env env;
-            env.conf.write("lumora.ini", "");
-            auto w = env.load();
-            QCOMPARE(w->helpFile(), QString("/lumora.hlp"));
-            QCOMPARE(checkedProfiles(*w), QStringList{"omatasetukset"});
-        }
+    }
+
+    // A "polku" naming a folder that is not there: made on Yes; on No the default
+    // folder is used for this run and the user's "polku" stays.
+    void missingDataFolderIsMadeOrReplacedForThisRun_data()
+    {
+        QTest::addColumn<bool>("create");
+        QTest::newRow("yes") << true;
+        QTest::newRow("no") << false;
+    }
+    void missingDataFolderIsMadeOrReplacedForThisRun()
+    {
+        QFETCH(bool, create);
+        Env env;
+        const DefaultDataHome home;
+        const QString missing = env.data.path() + "new/place/";
+        env.conf.write("lumora.ini", cp1252::encode("[Lumora]\r\npolku=" + missing + "\r\n"));
+        const QByteArray before = env.iniBytes();
+        env.boxes.setNextAnswer(create ? MsgAnswer::Yes : MsgAnswer::No);
+        auto w = env.load();
+        QCOMPARE(env.boxes.shown().first().buttons, MsgButtons::YesNo);
+        QVERIFY(env.boxes.shown().first().text.contains(missing));
+        const QString used = create ? missing : home.path() + "lumora/";
+        QCOMPARE(appPaths().dataFolder, used);
+        QCOMPARE(QFileInfo(used).permissions() & 0x0077, QFileDevice::Permissions());
+        QVERIFY(QFile::exists(used + "gsm.ini"));
+        QCOMPARE(env.boxes.count(), create ? 1 : 2);
+        QCOMPARE(env.iniBytes(), before);
     }
 
     void tcpItemOnlyWithItsProfileFile()
@@ -356,17 +436,15 @@ private slots:
 
     void unreadableDirectoryEndsWithoutSaving()
     {
-        Env env;
-        // "polku" names a plain file, so nothing inside it can even be looked up.
-        env.data.write("notafolder", "x");
-        env.conf.write("lumora.ini", cp1252::encode("[Lumora]\r\npolku=" + env.data.file("notafolder") +
-                                                    "\r\nl\u00e4hett\u00e4j\u00e4=111\r\n"));
+        Env env("l\u00e4hett\u00e4j\u00e4=111\r\n");
+        // A folder where the directory file should be: it cannot be read.
+        QDir().mkdir(env.data.file("vastaan.dat"));
         const QByteArray before = env.iniBytes();
         gsm w;
         QSignalSpy ended(&w, &gsm::ended);
         QCOMPARE(w.Form_Load(), gsm::LoadResult::Failed);
         QCOMPARE(env.boxes.count(), 1);
-        QCOMPARE(env.boxes.last().text, QString::fromLocal8Bit(strerror(ENOTDIR)));
+        QCOMPARE(env.boxes.last().text, QString::fromLocal8Bit(strerror(EISDIR)));
         QCOMPARE(env.boxes.last().caption, QString("Lumora"));
         QCOMPARE(int(env.boxes.last().buttons), int(MsgButtons::Ok));
         w.lähettäjä()->setText("999");
@@ -624,10 +702,14 @@ private slots:
         // Choosing the checked profile again writes nothing new and reports nothing.
         item(*w, "gsm")->trigger();
         QCOMPARE(reports(), 0);
-        // Another profile holds for this run but cannot be stored.
+        w->findChild<QWidget*>("asetukset")->hide();
+        // Another profile cannot be stored, so it is not taken: the menu, the
+        // settings dialog and the index file stay on the profile they had.
         item(*w, "omatasetukset")->trigger();
-        QCOMPARE(checkedProfiles(*w), QStringList{"omatasetukset"});
+        QCOMPARE(checkedProfiles(*w), QStringList{"gsm"});
         QCOMPARE(reports(), 1);
+        QVERIFY(!w->findChild<QWidget*>("asetukset")->isVisible());
+        QCOMPARE(activeProfilePath(), env.data.file("gsm.ini"));
         // Nor can the sender number when the window closes.
         w->lähettäjä()->setText("0409999999");
         w->Form_Unload();
