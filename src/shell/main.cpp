@@ -6,6 +6,7 @@
 #include "shell/gsm.h"
 
 #include <QApplication>
+#include <QSessionManager>
 
 int main(int argc, char* argv[])
 {
@@ -38,6 +39,22 @@ int main(int argc, char* argv[])
         if (loaded)
             window.close();
     });
+
+#ifndef QT_NO_SESSIONMANAGER
+    // The desktop session ends: the same closing sequence, with message boxes
+    // only while the session manager lets the program talk to the user.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &window, [&](QSessionManager& manager) {
+        const bool mayAsk = manager.allowsInteraction();
+        if (!mayAsk)
+            boxes.goUnattended();
+        if (loaded)
+            window.close();
+        else
+            closeRequested = true;
+        if (mayAsk)
+            manager.release();
+    });
+#endif
 
     switch (window.Form_Load()) {
     case gsm::LoadResult::Running: break;
