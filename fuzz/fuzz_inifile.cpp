@@ -19,10 +19,13 @@ const char* const kKeys[] = {"k", "K2", "polku", "a b", "v"};
 constexpr int kSectionCount = int(std::size(kSections));
 constexpr int kKeyCount = int(std::size(kKeys));
 
-QString spell(const char* name, bool upper)
+// A name as a caller may give it: in either case, with blanks around it or not.
+QString spell(const char* name, bool upper, bool padded)
 {
     QString s = QString::fromLatin1(name);
-    return upper ? s.toUpper() : s;
+    if (upper)
+        s = s.toUpper();
+    return padded ? QStringLiteral(" \t") + s + QStringLiteral("\t ") : s;
 }
 
 QString readKey(const QString& file, int s, int k)
@@ -85,6 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const int s = in.ConsumeIntegralInRange(0, kSectionCount - 1);
         const int k = in.ConsumeIntegralInRange(0, kKeyCount - 1);
         const bool upper = in.ConsumeBool();
+        const bool padded = in.ConsumeBool();
         const bool remove = in.ConsumeIntegralInRange(0, 5) == 0;
         std::optional<QString> value;
         QString want;
@@ -95,9 +99,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             value = cp1252::decode(v);
             want = expectedRead(v);
         }
-        if (!inifile::writePrivateProfileString(spell(kSections[s], upper), spell(kKeys[k], !upper), value,
-                                                file))
-            abort();
+        const auto write = [&] {
+            if (!inifile::writePrivateProfileString(spell(kSections[s], upper, padded),
+                                                    spell(kKeys[k], !upper, !padded), value, file))
+                abort();
+        };
+        write();
+        // A deletion removes the first line of the key only, and a duplicate
+        // further down then reads; each deletion takes one line away.
+        for (int n = 0; remove && n < 4096 && !readKey(file, s, k).isEmpty(); ++n)
+            write();
         const QString got = readKey(file, s, k);
         if (got != want)
             fail("written key", s, k, got, want);

@@ -4,6 +4,12 @@
 #include "platform/Cp1252.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -13,26 +19,36 @@ struct Line {
     QByteArray ending;  // "\r\n", "\n" or "" for a last line without one
 };
 
+// A line ends at CR LF, LF or CR alone.
 std::vector<Line> splitLines(const QByteArray& data)
 {
     std::vector<Line> lines;
     qsizetype start = 0;
-    while (start < data.size()) {
-        qsizetype nl = data.indexOf('\n', start);
-        if (nl < 0) {
-            lines.push_back({data.mid(start), {}});
-            break;
-        }
-        qsizetype end = nl;
-        QByteArray ending("\n");
-        if (end > start && data[end - 1] == '\r') {
-            --end;
-            ending = "\r\n";
-        }
-        lines.push_back({data.mid(start, end - start), ending});
-        start = nl + 1;
+    for (qsizetype i = 0; i < data.size(); ++i) {
+        if (data[i] != '\r' && data[i] != '\n')
+            continue;
+        const qsizetype end = i;
+        if (data[i] == '\r' && i + 1 < data.size() && data[i + 1] == '\n')
+            ++i;
+        lines.push_back({data.mid(start, end - start), data.mid(end, i + 1 - end)});
+        start = i + 1;
     }
+    if (start < data.size())
+        lines.push_back({data.mid(start), {}});
     return lines;
+}
+
+// A file as lines, after a UTF-8 byte order mark that is kept as it was.
+struct Document {
+    QByteArray head;
+    std::vector<Line> lines;
+};
+
+Document parse(const QByteArray& data)
+{
+    static const QByteArray bom("\xEF\xBB\xBF");
+    const qsizetype skip = data.startsWith(bom) ? bom.size() : 0;
+    return {data.left(skip), splitLines(data.mid(skip))};
 }
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
@@ -42,7 +58,7 @@ QByteArray trimBlanks(const QByteArray& s)
     qsizetype b = 0, e = s.size();
     while (b < e && isBlank(s[b]))
         ++b;
-    while (e > b && (isBlank(s[e - 1]) || s[e - 1] == '\r'))
+    while (e > b && isBlank(s[e - 1]))
         --e;
     return s.mid(b, e - b);
 }
@@ -69,9 +85,10 @@ std::optional<QByteArray> sectionName(const QByteArray& raw)
     const QByteArray t = trimBlanks(raw);
     if (!t.startsWith('['))
         return std::nullopt;
-    qsizetype close = t.lastIndexOf(']');
-    QByteArray inner = close > 0 ? t.mid(1, close - 1) : t.mid(1);
-    return trimBlanks(inner);
+    const qsizetype close = t.lastIndexOf(']');
+    if (close < 0)
+        return std::nullopt;  // "[name" without its "]" is an ordinary line
+    return trimBlanks(t.mid(1, close - 1));
 }
 
 // Splits a key line into its key name and raw value; a line without "=" is a
@@ -134,6 +151,106 @@ bool readFile(const QString& file, QByteArray* data)
     return true;
 }
 
+// A name given by the caller matches without the blanks around it.
+QByteArray callerName(const QString& name) { return trimBlanks(cp1252::encode(name)); }
+
+bool lockExclusive(int fd)
+{
+    int r;
+    do
+        r = ::flock(fd, LOCK_EX);
+    while (r != 0 && errno == EINTR);
+    return r == 0;
+}
+
+// An exclusive advisory lock for one read-modify-replace of a settings file, so
+// that two processes writing the same file one key each never undo each other's
+// write. It locks the file itself; while the file does not exist, its folder.
+// Every writer replaces the file by a rename, so after waiting for the lock the
+// locked file may no longer be the one at the path: then it starts again.
+class UpdateLock {
+public:
+    UpdateLock() = default;
+    UpdateLock(const UpdateLock&) = delete;
+    UpdateLock& operator=(const UpdateLock&) = delete;
+    ~UpdateLock() { release(); }
+
+    // Takes the lock and reads the file. Returns false when the file exists but
+    // cannot be read, which must then not be overwritten. A lock that the file
+    // system does not offer is done without.
+    bool acquire(const QString& file, QByteArray* data, bool* existed)
+    {
+        const QByteArray path = QFile::encodeName(file);
+        for (;;) {
+            release();
+            // Non-blocking only so that a pipe at the path cannot hang the open.
+            m_fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            if (m_fd < 0) {
+                if (errno != ENOENT)
+                    return false;
+                *existed = false;
+                data->clear();
+                if (!lockFolder(file))
+                    return true;
+                struct stat st {};
+                if (::stat(path.constData(), &st) != 0)
+                    return true;  // still missing while the folder is ours
+                continue;         // another writer made it meanwhile
+            }
+            const bool locked = lockExclusive(m_fd);
+            struct stat held {}, atPath {};
+            if (::fstat(m_fd, &held) != 0)
+                return false;
+            if (locked) {
+                // The file may have been replaced or removed while we waited.
+                if (::stat(path.constData(), &atPath) != 0 ? errno == ENOENT
+                                                           : atPath.st_dev != held.st_dev
+                                                                 || atPath.st_ino != held.st_ino)
+                    continue;
+            }
+            *existed = true;
+            return S_ISREG(held.st_mode) && readOpenFile(data);
+        }
+    }
+
+private:
+    bool lockFolder(const QString& file)
+    {
+        m_fd = ::open(QFile::encodeName(QFileInfo(file).absolutePath()).constData(),
+                      O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (m_fd >= 0 && lockExclusive(m_fd))
+            return true;
+        release();
+        return false;
+    }
+
+    bool readOpenFile(QByteArray* data) const
+    {
+        data->clear();
+        char buf[16384];
+        for (;;) {
+            const ssize_t n = ::read(m_fd, buf, sizeof buf);
+            if (n == 0)
+                return true;
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                return false;
+            }
+            data->append(buf, n);
+        }
+    }
+
+    void release()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);  // closing the last descriptor drops the lock
+        m_fd = -1;
+    }
+
+    int m_fd = -1;
+};
+
 } // namespace
 
 namespace inifile {
@@ -145,12 +262,12 @@ int getPrivateProfileString(const QString& section, const QString& key, QString*
     QByteArray data;
     if (capacity <= 1 || !readFile(file, &data))
         return 0;
-    const auto lines = splitLines(data);
-    const Location loc = locate(lines, cp1252::encode(section), cp1252::encode(key));
+    const Document doc = parse(data);
+    const Location loc = locate(doc.lines, callerName(section), callerName(key));
     if (loc.keyLine < 0)
         return 0;
     QByteArray k, v;
-    splitKey(lines[loc.keyLine].raw, &k, &v);
+    splitKey(doc.lines[loc.keyLine].raw, &k, &v);
     if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
         v = v.mid(1, v.size() - 2);
     if (v.size() > capacity - 1)
@@ -162,13 +279,15 @@ int getPrivateProfileString(const QString& section, const QString& key, QString*
 bool writePrivateProfileString(const QString& section, const QString& key,
                                const std::optional<QString>& value, const QString& file)
 {
+    UpdateLock lock;
     QByteArray data;
-    const bool existed = readFile(file, &data);
-    if (!existed && QFile::exists(file))
+    bool existed = false;
+    if (!lock.acquire(file, &data, &existed))
         return false;  // present but unreadable: never overwrite what we cannot read
-    auto lines = splitLines(data);
-    const QByteArray sec = cp1252::encode(section);
-    const QByteArray k = cp1252::encode(key);
+    Document doc = parse(data);
+    auto& lines = doc.lines;
+    const QByteArray sec = callerName(section);
+    const QByteArray k = callerName(key);
     const Location loc = locate(lines, sec, k);
 
     QByteArray v;
@@ -185,16 +304,9 @@ bool writePrivateProfileString(const QString& section, const QString& key,
     if (!value) {
         if (loc.keyLine < 0)
             return true;  // nothing to delete; leave the file untouched
-        // Every line of the key in the section goes, so that a duplicate further
-        // down cannot come back as the key's value once the first is deleted.
-        for (qsizetype i = qsizetype(lines.size()) - 1; i >= loc.keyLine; --i) {
-            if (i > loc.lastLine)
-                continue;
-            QByteArray fileKey, oldValue;
-            splitKey(lines[i].raw, &fileKey, &oldValue);
-            if (!sectionName(lines[i].raw) && !fileKey.isEmpty() && sameName(fileKey, k))
-                lines.erase(lines.begin() + i);
-        }
+        // Only the first line of the key goes, as on Windows: a duplicate
+        // further down is what the key reads afterwards.
+        lines.erase(lines.begin() + loc.keyLine);
     } else if (loc.keyLine >= 0) {
         QByteArray fileKey, oldValue;
         splitKey(lines[loc.keyLine].raw, &fileKey, &oldValue);
@@ -213,8 +325,8 @@ bool writePrivateProfileString(const QString& section, const QString& key,
         lines.push_back(Line{k + '=' + v, "\r\n"});
     }
 
-    QByteArray outData;
-    outData.reserve(data.size() + v.size() + k.size() + 8);
+    QByteArray outData = doc.head;
+    outData.reserve(data.size() + v.size() + k.size() + sec.size() + 8);
     for (const Line& l : lines)
         outData += l.raw + l.ending;
     // Writing back what the file already holds changes nothing, and must not

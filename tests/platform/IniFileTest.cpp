@@ -1,10 +1,16 @@
 #include "platform/IniFile.h"
 #include "support/TempDir.h"
 
+#include <QDir>
+#include <QTemporaryDir>
 #include <QTest>
+#include <sys/wait.h>
+#include <unistd.h>
 
 class IniFileTest : public QObject {
     Q_OBJECT
+
+    inline static const QString kDelete = QStringLiteral("(delete)");
 
     static QString get(const QString& file, const QString& sec, const QString& key, int cap = 4096,
                        int* n = nullptr)
@@ -25,6 +31,13 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::newRow("crlf") << QByteArray("[Lumora]\r\npolku=/data\r\n") << "Lumora" << "polku" << "/data";
         QTest::newRow("lf only") << QByteArray("[Lumora]\npolku=/data\n") << "Lumora" << "polku" << "/data";
+        QTest::newRow("cr only") << QByteArray("[a]\rk=1\r[Lumora]\rpolku=/data\r") << "Lumora" << "polku" << "/data";
+        QTest::newRow("cr only, last line") << QByteArray("[a]\rk=1\r[Lumora]\rpolku=x") << "Lumora" << "polku" << "x";
+        QTest::newRow("utf-8 bom") << QByteArray("\xEF\xBB\xBF[Lumora]\r\npolku=x\r\n") << "Lumora" << "polku" << "x";
+        QTest::newRow("caller's blanks") << QByteArray("[Lumora]\r\npolku=x\r\n") << " \tLumora\t " << "\tpolku "
+                                         << "x";
+        QTest::newRow("unclosed bracket is no section") << QByteArray("[s]\r\n[t\r\nk=1\r\n") << "s" << "k" << "1";
+        QTest::newRow("unclosed bracket names nothing") << QByteArray("[t\r\nk=1\r\n") << "t" << "k" << "";
         QTest::newRow("case of names") << QByteArray("[LUMORA]\r\nPOLKU=x\r\n") << "lumora" << "Polku" << "x";
         QTest::newRow("spaces around") << QByteArray("  [ Lumora ] \r\n  polku  =  a b  \r\n") << "Lumora" << "polku" << "a b";
         QTest::newRow("tabs") << QByteArray("[Lumora]\r\n\tpolku\t=\tv\t\r\n") << "Lumora" << "polku" << "v";
@@ -109,12 +122,64 @@ private slots:
         QCOMPARE(get(d.file("new.ini"), "s", "K"), text);
     }
 
-    void firstDuplicateIsWritten()
+    // One write or deletion (value kDelete) on a file: the bytes afterwards and
+    // what the key then reads.
+    void writesWithWindowsRules_data()
     {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::addColumn<QString>("readBack");
+        const QByteArray bom("\xEF\xBB\xBF");
+        QTest::newRow("first duplicate written") << QByteArray("[s]\r\nk=1\r\nk=2\r\n[s]\r\nk=3\r\n") << "s" << "k" << "9"
+                                                 << QByteArray("[s]\r\nk=9\r\nk=2\r\n[s]\r\nk=3\r\n") << "9";
+        QTest::newRow("cr only, in place") << QByteArray("[s]\rk=1\rj=2\r") << "s" << "k" << "9"
+                                           << QByteArray("[s]\rk=9\rj=2\r") << "9";
+        QTest::newRow("cr only, new key") << QByteArray("[s]\rk=1\r[t]\rx=y") << "s" << "j" << "2"
+                                          << QByteArray("[s]\rk=1\rj=2\r\n[t]\rx=y") << "2";
+        QTest::newRow("bom, new key") << bom + "[s]\r\nk=1\r\n" << "s" << "j" << "2"
+                                      << bom + "[s]\r\nk=1\r\nj=2\r\n" << "2";
+        QTest::newRow("bom, in place") << bom + "[s]\r\nk=1\r\n" << "S" << "k" << "9" << bom + "[s]\r\nk=9\r\n" << "9";
+        QTest::newRow("bom alone") << bom << "s" << "k" << "1" << bom + "[s]\r\nk=1\r\n" << "1";
+        QTest::newRow("caller's blanks, in place") << QByteArray("[s]\r\nk=1\r\n") << " s\t" << "\tk " << "9"
+                                                   << QByteArray("[s]\r\nk=9\r\n") << "9";
+        QTest::newRow("caller's blanks, new key") << QByteArray("[s]\r\nk=1\r\n") << "s " << " j" << "2"
+                                                  << QByteArray("[s]\r\nk=1\r\nj=2\r\n") << "2";
+        QTest::newRow("caller's blanks, new section") << QByteArray() << " \tS " << " K\t" << "1"
+                                                      << QByteArray("[S]\r\nK=1\r\n") << "1";
+        QTest::newRow("caller's blanks, delete") << QByteArray("[s]\r\nk=1\r\nj=2\r\n") << " s " << "\tk" << kDelete
+                                                 << QByteArray("[s]\r\nj=2\r\n") << "";
+        QTest::newRow("unclosed bracket, own section") << QByteArray("[s]\r\n[t\r\nk=1\r\n") << "t" << "k" << "2"
+                                                       << QByteArray("[s]\r\n[t\r\nk=1\r\n[t]\r\nk=2\r\n") << "2";
+        QTest::newRow("unclosed bracket, section goes on") << QByteArray("[s]\r\n[t\r\nk=1\r\n") << "s" << "j" << "2"
+                                                           << QByteArray("[s]\r\n[t\r\nk=1\r\nj=2\r\n") << "2";
+        // Deleting removes the first line of the key only; a duplicate then reads.
+        QTest::newRow("delete duplicate") << QByteArray("[s]\nk=1\nk=2\n") << "s" << "k" << kDelete
+                                          << QByteArray("[s]\nk=2\n") << "2";
+        QTest::newRow("delete, case and blanks") << QByteArray("[s]\r\nk=1\r\nj=0\r\n  K =2\r\nK\r\n") << "s" << "k"
+                                                 << kDelete << QByteArray("[s]\r\nj=0\r\n  K =2\r\nK\r\n") << "2";
+        QTest::newRow("delete, other sections kept") << QByteArray("[s]\nk=1\n[t]\nk=2\n[s]\nk=3\n") << "s" << "k"
+                                                     << kDelete << QByteArray("[s]\n[t]\nk=2\n[s]\nk=3\n") << "";
+        QTest::newRow("delete, last line without end") << QByteArray("[s]\nk=1\nj=2\nk=3") << "s" << "k" << kDelete
+                                                       << QByteArray("[s]\nj=2\nk=3") << "3";
+    }
+
+    void writesWithWindowsRules()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFETCH(QByteArray, expected);
+        QFETCH(QString, readBack);
         TempDir d;
-        d.write("x.ini", "[s]\r\nk=1\r\nk=2\r\n[s]\r\nk=3\r\n");
-        QVERIFY(inifile::writePrivateProfileString("s", "k", QString("9"), d.file("x.ini")));
-        QCOMPARE(d.read("x.ini"), QByteArray("[s]\r\nk=9\r\nk=2\r\n[s]\r\nk=3\r\n"));
+        d.write("x.ini", content);
+        QVERIFY(inifile::writePrivateProfileString(section, key, value == kDelete ? std::nullopt : std::optional(value),
+                                                   d.file("x.ini")));
+        QCOMPARE(d.read("x.ini"), expected);
+        QCOMPARE(get(d.file("x.ini"), section, key), readBack);
     }
 
     void deletingMissingKeyLeavesFileAlone()
@@ -127,28 +192,43 @@ private slots:
         QCOMPARE(d.read("x.ini"), QByteArray("[s]\nk=1\r\nj=2\r\n"));
     }
 
-    void deletingRemovesEveryLineOfTheKeyInItsSection_data()
+    // Two processes each write their own keys into one file at the same time;
+    // every read-modify-replace waits for the other's, so no key is lost.
+    void concurrentWritersLoseNoKey()
     {
-        QTest::addColumn<QByteArray>("content");
-        QTest::addColumn<QByteArray>("expected");
-        QTest::newRow("duplicate") << QByteArray("[s]\nk=1\nk=2\n") << QByteArray("[s]\n");
-        QTest::newRow("case and blanks") << QByteArray("[s]\r\nk=1\r\nj=0\r\n  K =2\r\nK\r\n")
-                                         << QByteArray("[s]\r\nj=0\r\n");
-        QTest::newRow("other sections kept") << QByteArray("[s]\nk=1\n[t]\nk=2\n[s]\nk=3\n")
-                                             << QByteArray("[s]\n[t]\nk=2\n[s]\nk=3\n");
-        QTest::newRow("last line without end") << QByteArray("[s]\nk=1\nj=2\nk=3")
-                                               << QByteArray("[s]\nj=2\n");
-    }
-
-    void deletingRemovesEveryLineOfTheKeyInItsSection()
-    {
-        QFETCH(QByteArray, content);
-        QFETCH(QByteArray, expected);
-        TempDir d;
-        d.write("x.ini", content);
-        QVERIFY(inifile::writePrivateProfileString("s", "k", std::nullopt, d.file("x.ini")));
-        QCOMPARE(d.read("x.ini"), expected);
-        QCOMPARE(get(d.file("x.ini"), "s", "k"), QString());
+        constexpr int kKeys = 200;
+        // In memory where possible: each write waits for its data to reach the disk.
+        QTemporaryDir d(QDir(QFile::exists("/dev/shm") ? "/dev/shm" : QDir::tempPath()).filePath("ini-XXXXXX"));
+        const QString file = d.filePath("x.ini");
+        int go[2];
+        QVERIFY(::pipe(go) == 0);
+        pid_t children[2];
+        for (int c = 0; c < 2; ++c) {
+            children[c] = ::fork();
+            QVERIFY(children[c] >= 0);
+            if (children[c] == 0) {
+                ::close(go[1]);
+                char byte;
+                (void)::read(go[0], &byte, 1);  // both start when the pipe closes
+                bool ok = true;
+                for (int i = 0; i < kKeys; ++i)
+                    ok = inifile::writePrivateProfileString("s", QString("%1k%2").arg(c).arg(i), QString::number(i),
+                                                            file) && ok;
+                ::_exit(ok ? 0 : 1);
+            }
+        }
+        ::close(go[0]);
+        ::close(go[1]);
+        for (pid_t child : children) {
+            int status = -1;
+            QCOMPARE(::waitpid(child, &status, 0), child);
+            QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+        int missing = 0;
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < kKeys; ++i)
+                missing += get(file, "s", QString("%1k%2").arg(c).arg(i)) != QString::number(i);
+        QCOMPARE(missing, 0);
     }
 
     void failedWriteKeepsOldFile()
