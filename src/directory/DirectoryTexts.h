@@ -9,12 +9,10 @@ struct DirectoryTexts {
     // %1 the file, %2 the system's reason.
     QString writeFailed;
     QString readFailed;
-    // The same for a rewrite that failed after the page shown was written in
-    // place; for a page that could not be written in place; for a sort that
-    // failed after the file was compacted.
+    // The same for a rewrite or sort that failed after the page shown was
+    // written in place, and for a page that could not be written in place.
     QString writeFailedAfterPage;
     QString pageWriteFailed;
-    QString sortFailed;
 };
 
 const DirectoryTexts& directoryTexts();

@@ -11,8 +11,6 @@ const DirectoryTexts& directoryTexts()
                        "tallentuivat, muilta osin tiedosto on ennallaan.\n%2"),
         QStringLiteral("Näkyvän sivun muutoksia ei voitu tallentaa vastaanottajaluetteloon %1; ne voivat "
                        "olla tallentuneet vain osittain. Muilta osin tiedosto on ennallaan.\n%2"),
-        QStringLiteral("Vastaanottajaluetteloa %1 ei voitu lajitella; vastaanottajat ovat tallessa "
-                       "tiedostossa entisessä järjestyksessä.\n%2"),
     };
     return texts;
 }

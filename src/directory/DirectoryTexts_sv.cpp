@@ -11,8 +11,6 @@ const DirectoryTexts& directoryTexts()
                        "sparades, i övrigt är filen oförändrad.\n%2"),
         QStringLiteral("Ändringarna på den synliga sidan kunde inte sparas i mottagarregistret %1; de kan "
                        "ha sparats bara delvis. I övrigt är filen oförändrad.\n%2"),
-        QStringLiteral("Mottagarregistret %1 kunde inte sorteras; mottagarna finns kvar i filen i den "
-                       "gamla ordningen.\n%2"),
     };
     return texts;
 }

@@ -69,10 +69,10 @@ struct CollationTable {
     }
 };
 
-uchar collationWeight(uchar b)
+const uchar* collationWeights()
 {
     static const CollationTable table;
-    return table.weight[b];
+    return table.weight;
 }
 
 template <typename Record> auto& fieldOfBox(Record& r, int column)
@@ -98,7 +98,6 @@ void RecipientDirectory::reportWriteFailure(const QString& reason)
     case WriteStage::Nothing: break;
     case WriteStage::Page: text = &t.pageWriteFailed; break;
     case WriteStage::PageWritten: text = &t.writeFailedAfterPage; break;
-    case WriteStage::Compacted: text = &t.sortFailed; break;
     }
     showMessage(text->arg(QDir::toNativeSeparators(filePath()), reason));
 }
@@ -331,29 +330,32 @@ bool RecipientDirectory::SortDirectory(qint16 nameStart, qint16 numberStart, qin
     }
     Q_ASSERT(covered == 100);
 
-    RewriteDirectory(FlushAndCompact);
-    if (m_failed)
-        return false;
+    // Flushing, compacting and sorting are one pass through the temporary file:
+    // the file is read once, written once and synced once, and a failure at any
+    // step leaves it as it was (with the shown page written back).
     m_failed = true;
+    const bool pageChanged = pageTop >= 0 && pageBytes() != m_pageOnFile;
+    if (pageTop >= 0 && !writePageBack())
+        return false;
     const auto stage = qScopeGuard([this] { m_writeStage = WriteStage::Nothing; });
-    m_writeStage = WriteStage::Compacted;
-
-    QFile in(filePath());
-    if (!in.open(QIODevice::ReadOnly)) {
-        if (!in.exists()) { // nothing to sort
-            m_failed = false;
-            return true;
+    m_writeStage = pageChanged ? WriteStage::PageWritten : WriteStage::Nothing;
+    QFile::remove(tempPath()); // a missing temporary file is the normal case
+    QByteArray bytes;
+    {
+        QFile in(filePath());
+        if (in.open(QIODevice::ReadOnly)) {
+            bytes = in.readAll();
+            if (in.error() != QFileDevice::NoError) {
+                reportReadFailure(in.errorString());
+                return false;
+            }
+        } else if (in.exists()) {
+            reportReadFailure(in.errorString());
+            return false;
         }
-        reportReadFailure(in.errorString());
-        return false;
     }
-    QByteArray bytes = in.readAll();
-    if (in.error() != QFileDevice::NoError) {
-        reportReadFailure(in.errorString());
-        return false;
-    }
-    in.close();
-    if (bytes.size() % kSize != 0) // cannot follow a rewrite, but never read past the end
+    // A partial record at the end reads as if padded with NULs, as in a rewrite.
+    if (bytes.size() % kSize != 0)
         bytes.append(kSize - bytes.size() % kSize, '\0');
 
     const int k = qBound(0, int(groupSortColumn), 2);
@@ -371,42 +373,76 @@ bool RecipientDirectory::SortDirectory(qint16 nameStart, qint16 numberStart, qin
         for (int i = 0; i < RecipientRecord::GroupWidth; ++i)
             source[blocks[2].start + g * RecipientRecord::GroupWidth + i] = 70 + groupColumns[g] * 10 + i;
 
-    struct Item {
-        QByteArray order; // collation weights of the key
-        qsizetype at;     // the record's offset in the file
-    };
-    const qsizetype n = (bytes.size() + kSize - 1) / kSize;
-    std::vector<Item> items;
-    items.reserve(size_t(n));
+    // Each record's key is made once, into one block of fixed-width keys: the
+    // collation weights of the 100 characters, then the mark as signed decimal
+    // text (" 0", "-1", " 5"), padded with NULs. No weight or mark character
+    // is NUL, so comparing the fixed-width keys byte by byte gives the order of
+    // the texts, in which a shorter mark text ranks before a longer one that
+    // begins the same. Blank records are dropped here.
+    constexpr int kKeyWidth = 100 + 6; // "-32768" is the longest mark
+    const qsizetype total = bytes.size() / kSize;
+    const uchar* weight = collationWeights();
+    std::vector<uchar> keys;
+    keys.reserve(size_t(total) * kKeyWidth);
+    std::vector<qsizetype> offsets;
+    offsets.reserve(size_t(total));
     for (qsizetype at = 0; at < bytes.size(); at += kSize) {
-        const auto* rec = reinterpret_cast<const uchar*>(bytes.constData() + at);
-        QByteArray order(100, Qt::Uninitialized);
+        const char* rec = bytes.constData() + at;
+        if (RecipientRecord::bytesBlank(rec))
+            continue;
+        const auto* u = reinterpret_cast<const uchar*>(rec);
+        const size_t base = keys.size();
+        keys.resize(base + kKeyWidth, 0);
+        uchar* key = keys.data() + base;
         for (int i = 0; i < 100; ++i)
-            order[i] = char(collationWeight(rec[source[i]]));
-        // The mark as signed decimal text at position 101 (" 0", "-1"), last in rank.
-        const qint16 mark = RecipientRecord::markOfBytes(reinterpret_cast<const char*>(rec));
-        order += (mark >= 0 ? QByteArray(" ") : QByteArray()) + QByteArray::number(mark);
-        items.push_back({order, at});
+            key[i] = weight[u[source[i]]];
+        const qint16 mark = RecipientRecord::markOfBytes(rec);
+        char text[8];
+        const int length = std::snprintf(text, sizeof text, "%s%d", mark >= 0 ? " " : "", int(mark));
+        std::memcpy(key + 100, text, size_t(length));
+        offsets.push_back(at);
     }
-    std::stable_sort(items.begin(), items.end(),
-                     [](const Item& a, const Item& b) { return a.order < b.order; });
+    // The sort moves small items: the first 16 key bytes as two numbers, which
+    // decide most comparisons without touching the key block, and the record's
+    // number in the block. Equal keys keep file order.
+    struct Item {
+        quint64 head[2];
+        quint32 index;
+    };
+    std::vector<Item> order(offsets.size());
+    for (size_t i = 0; i < order.size(); ++i) {
+        const uchar* key = keys.data() + i * kKeyWidth;
+        for (int h = 0; h < 2; ++h) {
+            quint64 v = 0;
+            for (int b = 0; b < 8; ++b)
+                v = v << 8 | key[h * 8 + b];
+            order[i].head[h] = v;
+        }
+        order[i].index = quint32(i);
+    }
+    const uchar* keyBlock = keys.data();
+    std::sort(order.begin(), order.end(), [keyBlock](const Item& a, const Item& b) {
+        if (a.head[0] != b.head[0])
+            return a.head[0] < b.head[0];
+        if (a.head[1] != b.head[1])
+            return a.head[1] < b.head[1];
+        const int c = std::memcmp(keyBlock + size_t(a.index) * kKeyWidth + 16,
+                                  keyBlock + size_t(b.index) * kKeyWidth + 16, kKeyWidth - 16);
+        return c < 0 || (c == 0 && a.index < b.index);
+    });
 
     // Every field goes back to its own place; NUL padding becomes spaces, as for
     // any field that has been through the sort key.
-    QByteArray out;
-    out.reserve(n * kSize);
-    for (const Item& item : items) {
-        char rec[kSize];
-        std::memcpy(rec, bytes.constData() + item.at, size_t(kSize));
-        for (int i = 0; i < 100; ++i)
-            if (rec[i] == '\0')
-                rec[i] = ' ';
-        out.append(rec, kSize);
+    QByteArray out(qsizetype(order.size()) * kSize, Qt::Uninitialized);
+    char* to = out.data();
+    for (const Item& item : order) {
+        std::memcpy(to, bytes.constData() + offsets[item.index], size_t(kSize));
+        for (int c = 0; c < 100; ++c)
+            if (to[c] == '\0')
+                to[c] = ' ';
+        to += kSize;
     }
 
-    // The sorted file goes through the temporary file too, so a failure part way
-    // never leaves a half-sorted directory.
-    QFile::remove(tempPath());
     QFile temp(tempPath());
     if (!temp.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         reportWriteFailure(temp.errorString());

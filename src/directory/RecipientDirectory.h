@@ -74,10 +74,11 @@ public:
     // true and the result is 0.
     int RewriteDirectory(qint16 mode);
 
-    // Flushes and compacts the file, then reorders it by the key layout
-    // (nameStart, numberStart, groupStart); group sorts use groupSortColumn.
-    // Marks are kept. Afterwards pageTop is -1. Returns false on failure
-    // (reported; the file stays whole).
+    // Writes the shown page back, then replaces the file with its non-blank
+    // records reordered by the key layout (nameStart, numberStart, groupStart);
+    // group sorts use groupSortColumn. Marks are kept. Afterwards pageTop is -1.
+    // Returns false on failure (reported; the file stays as it was, with the
+    // page written back, and pageTop stays).
     bool SortDirectory(qint16 nameStart, qint16 numberStart, qint16 groupStart);
     bool sortBy(SortLayout layout)
     {
@@ -129,9 +130,9 @@ private:
     void reportReadFailure(const QString& reason);
 
     // How far a whole-file operation had changed the file when a write failed,
-    // so the message says what is on file: nothing yet, the page shown (written
-    // in place first), or the compacted file that a sort then could not order.
-    enum class WriteStage { Nothing, Page, PageWritten, Compacted };
+    // so the message says what is on file: nothing yet, part of the page shown
+    // (written in place), or the whole page shown (written in place first).
+    enum class WriteStage { Nothing, Page, PageWritten };
 
     QString m_folder;
     bool m_failed = false;

@@ -8,16 +8,16 @@
 
 #include <algorithm>
 #include <array>
-#include <vector>
 
 namespace {
 
-// Windows-1252 bytes as characters, and the case-folded form of the first 256
-// characters: loading a large log decodes and folds every character, so both
-// are table look-ups.
+// Windows-1252 bytes as characters, and each byte's rank in the list's order:
+// bytes whose characters are equal when case-folded share a rank, and ranks
+// ascend with the folded characters. Comparing the ranks of two lines byte by
+// byte orders them exactly as comparing their case-folded texts would.
 struct CharTables {
     std::array<char16_t, 256> decoded;
-    std::array<char16_t, 256> folded;
+    std::array<uchar, 256> rank;
 };
 
 const CharTables& charTables()
@@ -28,10 +28,16 @@ const CharTables& charTables()
         for (int b = 0; b < 256; ++b)
             all[b] = char(b);
         const QString text = cp1252::decode(all);
+        std::array<char16_t, 256> folded{};
         for (int b = 0; b < 256; ++b) {
             t.decoded[b] = text.at(b).unicode();
-            t.folded[b] = QChar(char16_t(b)).toCaseFolded().unicode();
+            folded[b] = text.at(b).toCaseFolded().unicode();
         }
+        std::array<char16_t, 256> distinct = folded;
+        std::sort(distinct.begin(), distinct.end());
+        const auto end = std::unique(distinct.begin(), distinct.end());
+        for (int b = 0; b < 256; ++b)
+            t.rank[b] = uchar(std::lower_bound(distinct.begin(), end, folded[b]) - distinct.begin());
         return t;
     }();
     return tables;
@@ -47,157 +53,186 @@ QString decodeLine(const char* bytes, qsizetype length)
     return line;
 }
 
-// Calls lineFound(bytes, length) for every line: CR LF, a lone CR and a lone LF
-// each end a line; the last line needs no line end.
+// Calls lineFound(offset, length) for every line of bytes[from, size): CR LF,
+// a lone CR and a lone LF each end a line; the last line needs no line end.
 template <typename F>
-void forEachLine(const QByteArray& bytes, F lineFound)
+void forEachLine(const QByteArray& bytes, qsizetype from, F lineFound)
 {
     const char* p = bytes.constData();
     const qsizetype n = bytes.size();
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < n; ++i) {
+    qsizetype start = from;
+    for (qsizetype i = from; i < n; ++i) {
         const char c = p[i];
         if (c != '\r' && c != '\n')
             continue;
-        lineFound(p + start, i - start);
+        lineFound(start, i - start);
         if (c == '\r' && i + 1 < n && p[i + 1] == '\n')
             ++i;
         start = i + 1;
     }
     if (start < n)
-        lineFound(p + start, n - start);
+        lineFound(start, n - start);
 }
 
 } // namespace
 
 SendLog::SendLog(QObject* parent) : QAbstractListModel(parent) {}
 
-QString SendLog::sortKey(const QString& line)
+SendLog::Entry SendLog::entryFor(qint64 at, qint64 length) const
 {
-    const CharTables& t = charTables();
-    QString key(line.size(), Qt::Uninitialized);
-    QChar* out = key.data();
-    const QChar* in = line.constData();
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        const char16_t u = in[i].unicode();
-        out[i] = u < 256 ? QChar(t.folded[u]) : in[i].toCaseFolded();
-    }
-    return key;
+    const auto& rank = charTables().rank;
+    const auto* p = reinterpret_cast<const uchar*>(m_text.constData() + at);
+    quint64 head = 0;
+    for (int i = 0; i < 8; ++i)
+        head = head << 8 | (i < length ? rank[p[i]] : 0);
+    return {head, at, length};
 }
 
-bool SendLog::lessThan(const QString& a, const QString& b) { return sortKey(a) < sortKey(b); }
+bool SendLog::less(const Entry& a, const Entry& b) const
+{
+    if (a.head != b.head)
+        return a.head < b.head;
+    // The heads are equal: so are the first eight bytes' ranks, as far as both
+    // lines reach. (A rank of 0 in a head is either a NUL or the end of a
+    // shorter line; the lengths below tell them apart.)
+    const auto& rank = charTables().rank;
+    const auto* pa = reinterpret_cast<const uchar*>(m_text.constData() + a.at);
+    const auto* pb = reinterpret_cast<const uchar*>(m_text.constData() + b.at);
+    const qint64 common = std::min(a.length, b.length);
+    for (qint64 i = std::min<qint64>(8, common); i < common; ++i)
+        if (rank[pa[i]] != rank[pb[i]])
+            return rank[pa[i]] < rank[pb[i]];
+    if (a.length != b.length)
+        return a.length < b.length;
+    return a.at < b.at; // equal lines: the one that came first
+}
 
-int SendLog::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_lines.size()); }
+int SendLog::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : count(); }
 
 QVariant SendLog::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_lines.size())
+    if (!index.isValid() || index.row() >= count())
         return {};
-    if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
-        return m_lines.at(index.row());
-    return {};
+    if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
+        return {};
+    const Entry& e = m_entries[size_t(index.row())];
+    if (e.length <= ShownLength)
+        return decodeLine(m_text.constData() + e.at, e.length);
+    return decodeLine(m_text.constData() + e.at, ShownLength) + QChar(0x2026);
+}
+
+QStringList SendLog::lines() const
+{
+    QStringList out;
+    out.reserve(count());
+    for (const Entry& e : m_entries)
+        out.append(decodeLine(m_text.constData() + e.at, e.length));
+    return out;
+}
+
+QString SendLog::line(int row) const
+{
+    if (row < 0 || row >= count())
+        return QString();
+    const Entry& e = m_entries[size_t(row)];
+    return decodeLine(m_text.constData() + e.at, e.length);
 }
 
 int SendLog::insertLine(const QString& line)
 {
     // Binary search for the place, then one insert: a send to many recipients
     // adds many lines to a long log, and re-sorting on each would not keep up.
-    QString key = sortKey(line);
-    const auto it = std::upper_bound(m_keys.cbegin(), m_keys.cend(), key);
-    const int row = int(it - m_keys.cbegin());
+    const QByteArray bytes = cp1252::encode(line);
+    const qint64 at = m_text.size();
+    m_text.append(bytes).append("\r\n", 2);
+    const Entry entry = entryFor(at, bytes.size());
+    const auto it = std::upper_bound(m_entries.begin(), m_entries.end(), entry,
+                                     [this](const Entry& a, const Entry& b) { return less(a, b); });
+    const int row = int(it - m_entries.begin());
     beginInsertRows(QModelIndex(), row, row);
-    m_lines.insert(row, line);
-    m_keys.insert(row, std::move(key));
+    m_entries.insert(it, entry);
     endInsertRows();
     return row;
 }
 
 void SendLog::removeLine(int row)
 {
-    if (row < 0 || row >= m_lines.size())
+    if (row < 0 || row >= count())
         return;
     beginRemoveRows(QModelIndex(), row, row);
-    m_lines.removeAt(row);
-    m_keys.removeAt(row);
+    m_entries.erase(m_entries.begin() + row);
     endRemoveRows();
 }
 
 void SendLog::clear()
 {
     beginResetModel();
-    m_lines.clear();
-    m_keys.clear();
+    m_entries = {};
+    m_text = QByteArray();
     endResetModel();
 }
 
 QStringList splitTextLines(const QByteArray& bytes)
 {
     QStringList lines;
-    forEachLine(bytes, [&](const char* p, qsizetype length) { lines.append(decodeLine(p, length)); });
+    forEachLine(bytes, 0, [&](qsizetype at, qsizetype length) {
+        lines.append(decodeLine(bytes.constData() + at, length));
+    });
     return lines;
 }
 
-void SendLog::addText(const QByteArray& bytes)
+void SendLog::addText(QByteArray bytes)
 {
-    struct Entry {
-        QString key;
-        QString line;
-    };
-    std::vector<Entry> entries;
-    entries.reserve(size_t(m_lines.size() + bytes.count('\n') + 1));
-    for (qsizetype i = 0; i < m_lines.size(); ++i)
-        entries.push_back({m_keys.at(i), m_lines.at(i)});
-    const size_t before = entries.size();
-    forEachLine(bytes, [&](const char* p, qsizetype length) {
-        QString line = decodeLine(p, length);
-        QString key = sortKey(line);
-        entries.push_back({std::move(key), std::move(line)});
-    });
-    if (entries.size() == before)
+    if (bytes.isEmpty())
         return;
-    // One sort for the whole file. Lines already in the list come first among
-    // equals, as they would had each new line been inserted on its own.
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const Entry& a, const Entry& b) { return a.key < b.key; });
-
     beginResetModel();
-    m_lines.clear();
-    m_keys.clear();
+    // The bytes themselves become the store when the log is empty (the load at
+    // start-up), so the file's content is never held twice.
+    const qint64 from = m_text.size();
+    if (m_text.isEmpty())
+        m_text = std::move(bytes);
+    else
+        m_text.append(bytes);
+    const size_t lineEnds = size_t(std::count(m_text.cbegin() + from, m_text.cend(), '\n'));
     // Room for the lines of the coming sends, so that adding one line to a long
     // log does not have to move the whole list to a larger block.
-    const qsizetype room = qsizetype(entries.size()) + qsizetype(entries.size()) / 4 + 64;
-    m_lines.reserve(room);
-    m_keys.reserve(room);
-    for (Entry& e : entries) {
-        m_keys.append(std::move(e.key));
-        m_lines.append(std::move(e.line));
-    }
+    const size_t expected = m_entries.size() + lineEnds + 1;
+    m_entries.reserve(expected + expected / 4 + 64);
+    forEachLine(m_text, from, [&](qsizetype at, qsizetype length) { m_entries.push_back(entryFor(at, length)); });
+    // One sort for all. The lines already in the list have their bytes before
+    // the new ones, so they come first among equal lines, as they would had
+    // each new line been inserted on its own.
+    std::sort(m_entries.begin(), m_entries.end(), [this](const Entry& a, const Entry& b) { return less(a, b); });
     endResetModel();
 }
 
-bool SendLog::load(const QString& path)
+bool readLogFile(const QString& path, QByteArray* bytes)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError)
+    *bytes = f.readAll();
+    return f.error() == QFileDevice::NoError;
+}
+
+bool SendLog::load(const QString& path)
+{
+    QByteArray bytes;
+    if (!readLogFile(path, &bytes))
         return false;
-    addText(bytes);
+    addText(std::move(bytes));
     return true;
 }
 
 QByteArray SendLog::toFileContent() const
 {
     qsizetype size = 0;
-    for (const QString& l : m_lines)
-        size += l.size() + 2;
+    for (const Entry& e : m_entries)
+        size += e.length + 2;
     QByteArray out;
     out.reserve(size);
-    for (const QString& l : m_lines) {
-        out.append(cp1252::encode(l));
-        out.append("\r\n", 2);
-    }
+    for (const Entry& e : m_entries)
+        out.append(m_text.constData() + e.at, e.length).append("\r\n", 2);
     return out;
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 #include <QAbstractListModel>
+#include <QByteArray>
 #include <QStringList>
+
+#include <vector>
 
 // The send log: every line kept in ascending, case-insensitive text order, the
 // way a sorted Windows list box keeps its items. Because each line starts with
@@ -8,26 +11,32 @@
 // lines of different months interleave. Nothing parses the lines: whatever the
 // file holds is kept and sorted as text.
 //
+// The lines are held as they are written to the file, Windows-1252 bytes, one
+// after another in one block, so a log of a million lines takes little more
+// memory than its file. A line is decoded only when it is shown or asked for.
+//
 // The log is a list model so that the log window shows it directly and sees
 // every line added by a send while it is open.
 class SendLog : public QAbstractListModel {
     Q_OBJECT
 public:
-    explicit SendLog(QObject* parent = nullptr);
+    // The list shows at most this many characters of a line, then "…": a line
+    // of megabytes would otherwise stall the window each time it is drawn.
+    // line() and the file always have the whole line.
+    static constexpr int ShownLength = 1000;
 
-    // The order of the list: the whole lines compared case-insensitively, that
-    // is by their keys, each character case-folded.
-    static bool lessThan(const QString& a, const QString& b);
-    static QString sortKey(const QString& line);
+    explicit SendLog(QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
-    const QStringList& lines() const { return m_lines; }
-    int count() const { return int(m_lines.size()); }
-    const QString& line(int row) const { return m_lines.at(row); }
+    QStringList lines() const;
+    int count() const { return int(m_entries.size()); }
+    QString line(int row) const;
 
-    // Inserts one line at its sorted place (after any equal lines); returns its row.
+    // Inserts one line at its sorted place (after any equal lines); returns its
+    // row. The line is kept as the file will hold it: a character without a
+    // Windows-1252 code becomes '?'.
     int insertLine(const QString& line);
     void removeLine(int row);
     void clear();
@@ -35,8 +44,9 @@ public:
     // Adds every line of a Windows-1252 text file (CR LF, CR or LF line ends) to
     // the list. A missing or unreadable file adds nothing; returns false then.
     bool load(const QString& path);
-    // Adds every line of the given bytes (one sort for all, not one per line).
-    void addText(const QByteArray& bytes);
+    // Adds every line of the given Windows-1252 bytes, sorted once for all.
+    // Lines already in the list come first among equal lines.
+    void addText(QByteArray bytes);
 
     // The file content: every line in list order followed by CR LF.
     QByteArray toFileContent() const;
@@ -45,11 +55,27 @@ public:
     bool save(const QString& path, QString* error = nullptr) const;
 
 private:
-    QStringList m_lines;
-    // The sort key of each line, in the same order: folding each line once
-    // keeps loading and inserting fast on logs of a hundred thousand lines.
-    QStringList m_keys;
+    // One line: where its bytes are in m_text, and the first eight bytes of its
+    // sort key packed into a number, which decides most comparisons at once.
+    struct Entry {
+        quint64 head;
+        qint64 at;
+        qint64 length;
+    };
+    Entry entryFor(qint64 at, qint64 length) const;
+    bool less(const Entry& a, const Entry& b) const;
+
+    // The bytes of the lines; a line's bytes stay where they are until the log
+    // is cleared. Lines added by sends are appended, each followed by CR LF.
+    QByteArray m_text;
+    // The lines in list order. Equal lines keep the order they came in, which
+    // is also the order of their bytes in m_text.
+    std::vector<Entry> m_entries;
 };
+
+// Reads the whole of a file into *bytes. Returns false when it cannot be
+// opened or read to the end.
+bool readLogFile(const QString& path, QByteArray* bytes);
 
 // The one log of the running program.
 SendLog& sendLog();

@@ -5,8 +5,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTest>
 
+#include <algorithm>
 #include <csignal>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -464,21 +466,28 @@ private slots:
         QVERIFY(!QFile::exists(d.file("vastaan.$$$")));
     }
 
-    void sortFailingAfterCompactionStillFlagsThePage()
+    // Compacting and sorting are one replacement: when it fails the file is as
+    // it was, with the shown page's edits written back in place, and the page
+    // still matches it.
+    void sortFailingLeavesFileAndPageAsTheyWere()
     {
         TempDir d;
-        d.write("vastaan.dat", records({blankRecord(), record("2", "b"), record("1", "a")}));
+        const QByteArray before = records({blankRecord(), record("2", "b"), record("1", "a")});
+        d.write("vastaan.dat", before);
         ScriptedMessageBoxes boxes;
         RecipientDirectory dir(d.path());
         dir.LoadPage(0);
-        int renames = 0;
-        dir.setRenameFunction([&](const QString& from, const QString& to, QString*) {
-            return ++renames == 1 && QFile::rename(to, to + ".old") && QFile::rename(from, to);
+        dir.storeBoxText(1, "edited");
+        dir.setRenameFunction([&](const QString&, const QString&, QString* error) {
+            *error = QStringLiteral("simulated");
+            return false;
         });
         QVERIFY(!dir.sortBy(RecipientDirectory::ByName));
-        QCOMPARE(names(d.read("vastaan.dat")), QStringList({"b", "a"})); // compacted, not sorted
-        QVERIFY(boxes.last().text.startsWith(directoryTexts().sortFailed.section("%1", 0, 0)));
-        QCOMPARE(dir.pageTop, qint16(-1)); // must be reloaded from the compacted file
+        // The whole page went back, its empty rows as blank records.
+        QCOMPARE(names(d.read("vastaan.dat")), QStringList({"", "edited", "a", "", "", "", "", ""}));
+        QCOMPARE(dir.pageTop, qint16(0));
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.last().text, directoryTexts().writeFailedAfterPage.arg(d.file("vastaan.dat"), "simulated"));
     }
 
     void readOnlyFolder()
@@ -540,6 +549,77 @@ private slots:
         QCOMPARE(d.read("vastaan.dat"),
                  records({record("1", "a", "p", {}, "r", -1), record("2", "b", "x", "y", "z", 5),
                           record("3", "c", {}, {}, {}, -1)}));
+    }
+
+    // Every layout against the order written out plainly: the key texts of the
+    // records (fields with NULs as spaces, in layout order, then the mark as
+    // signed decimal text) compared character by character, each letter as its
+    // lower-case form and å before ä, equal keys in file order. The records
+    // are made of few characters, so that many share long prefixes and equal
+    // keys, with both paddings and marks whose texts are prefixes of others.
+    void sortMatchesThePlainTextOrder_data()
+    {
+        QTest::addColumn<int>("layout"); // 0 name, 1 number, 2 group
+        QTest::addColumn<int>("groupColumn");
+        QTest::newRow("by name") << 0 << 0;
+        QTest::newRow("by number") << 1 << 0;
+        for (int k = 0; k < 3; ++k)
+            QTest::addRow("by group %d", k + 1) << 2 << k;
+    }
+    void sortMatchesThePlainTextOrder()
+    {
+        QFETCH(int, layout);
+        QFETCH(int, groupColumn);
+        QRandomGenerator rng(uint(17 + layout * 3 + groupColumn));
+        const QString letters = QString::fromUtf8("aAåÅäÄöÖšŠÿŸéÉ09 -");
+        auto text = [&](int maxLength) {
+            QString t;
+            for (int n = int(rng.bounded(maxLength + 1)); n > 0; --n)
+                t += letters.at(int(rng.bounded(letters.size())));
+            return t;
+        };
+        const qint16 markValues[] = {0, -1, 1, 5, 10, -32768, 32767};
+        QList<QByteArray> input;
+        for (int i = 0; i < 400; ++i)
+            input << record(text(2), text(3), text(1), text(1), text(1), markValues[rng.bounded(7)],
+                            rng.bounded(2) ? ' ' : '\0');
+        input << blankRecord('\0') << blankRecord();
+
+        auto fold = [](char byte) {
+            if (byte == '\0')
+                return ' ';
+            const QChar lower = cp1252::decode(QByteArray(1, byte)).at(0).toLower();
+            const char c = char(cp1252::codeOf(lower));
+            return c == '\xe5' ? '\xe4' : c == '\xe4' ? '\xe5' : c; // å before ä
+        };
+        const int o1 = groupColumn == 0 ? 1 : 0, o2 = groupColumn == 2 ? 1 : 2;
+        auto key = [&](const QByteArray& r) {
+            const QByteArray name = r.mid(20, 50), number = r.left(20);
+            const QByteArray groups =
+                r.mid(70 + groupColumn * 10, 10) + r.mid(70 + o1 * 10, 10) + r.mid(70 + o2 * 10, 10);
+            QByteArray k = layout == 0 ? name + number + groups
+                           : layout == 1 ? number + name + groups
+                                         : groups + name + number;
+            for (char& c : k)
+                c = fold(c);
+            const qint16 mark = qint16(quint8(r[100]) | quint8(r[101]) << 8);
+            return k + (mark >= 0 ? " " : "") + QByteArray::number(mark);
+        };
+        QList<QByteArray> expected;
+        for (const QByteArray& r : input)
+            if (r.left(100).replace('\0', ' ').trimmed().size() > 0)
+                expected << QByteArray(r).replace('\0', ' ').left(100) + r.mid(100);
+        std::stable_sort(expected.begin(), expected.end(),
+                         [&](const QByteArray& a, const QByteArray& b) { return key(a) < key(b); });
+
+        TempDir d;
+        d.write("vastaan.dat", records(input));
+        RecipientDirectory dir(d.path());
+        dir.groupSortColumn = qint16(groupColumn);
+        const RecipientDirectory::SortLayout layouts[] = {RecipientDirectory::ByName, RecipientDirectory::ByNumber,
+                                                          RecipientDirectory::ByGroup};
+        QVERIFY(dir.sortBy(layouts[layout]));
+        QCOMPARE(d.read("vastaan.dat"), records(expected));
     }
 
     void groupSortStepsThroughTheColumns()

@@ -90,16 +90,30 @@ private slots:
         QCOMPARE(log.lines(), remaining);
     }
 
+    // A line wider than the list is shown whole on double-click; a line of
+    // megabytes is shown cut in the list, so the window opens at once.
+    void doubleClickShowsTheWholeLine_data()
+    {
+        QTest::addColumn<int>("middle");
+        QTest::newRow("wider than the list") << 200;
+        QTest::newRow("ten megabytes") << 10 * 1024 * 1024;
+    }
     void doubleClickShowsTheWholeLine()
     {
+        QFETCH(int, middle);
         SendLog log;
-        const QString longLine = "05.01.00 09:30 " + QString(200, 'x') + ", Matti Meikäläinen, 0401234567";
+        const QString longLine = "05.01.00 09:30 " + QString(middle, 'x') + ", Matti Meikäläinen, 0401234567";
         log.insertLine("01.01.00 00:00 first");
         log.insertLine(longLine);
         Loki w(log);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QListView* l = lista(w);
+        const QString shown = l->model()->index(1, 0).data().toString();
+        if (longLine.size() <= SendLog::ShownLength)
+            QCOMPARE(shown, longLine);
+        else
+            QCOMPARE(shown, longLine.left(SendLog::ShownLength) + QChar(0x2026));
         const QRect rect = l->visualRect(log.index(1));
         ScriptedMessageBoxes boxes;
         QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, rect.center());
@@ -109,6 +123,8 @@ private slots:
         QVERIFY(boxes.last().text.endsWith("0401234567"));
         QCOMPARE(boxes.last().icon, MsgIcon::Exclamation);
         QCOMPARE(boxes.last().buttons, MsgButtons::Ok);
+        QTest::mouseClick(w.findChild<QPushButton*>("OK"), Qt::LeftButton);
+        QVERIFY(w.isHidden());
     }
 
     void linesAddedWhileOpenAppearInPlace()

@@ -58,15 +58,20 @@ private slots:
     }
 
     // Lines added one by one, loaded in bulk, or loaded and then appended to all
-    // end in one case-insensitive ascending order.
+    // end in one order: the lines' case-folded characters compared one by one,
+    // equal lines in the order they came. The lines share long prefixes, so
+    // that comparisons go past the first eight characters, and hold letters
+    // whose two cases lie far apart in Windows-1252, NULs and digits.
     void randomLinesStaySorted()
     {
         QRandomGenerator rng(42);
+        const QStringList prefixes{"", "05.01.00", "05.01.00 ", "05.01.0", "05.01.00 09:30 L"};
+        const QString letters = QString::fromUtf8("aA\u00e4\u00c4\u00e5\u00c5\u0161\u0160\u00ff\u0178\u00b5\u20ac09 .")
+                                + QChar(0);
         QStringList lines;
-        const QString letters = QStringLiteral("aAbBzZ09 .:");
-        for (int i = 0; i < 2000; ++i) {
-            QString l;
-            const int n = 1 + int(rng.bounded(8));
+        for (int i = 0; i < 3000; ++i) {
+            QString l = prefixes.at(int(rng.bounded(prefixes.size())));
+            const int n = int(rng.bounded(6));
             for (int k = 0; k < n; ++k)
                 l += letters.at(int(rng.bounded(letters.size())));
             lines << l;
@@ -76,16 +81,47 @@ private slots:
             oneByOne.insertLine(l);
         SendLog bulk;
         QByteArray bytes;
-        for (const QString& l : lines.mid(0, 1000))
-            bytes += l.toLatin1() + "\r\n";
+        for (const QString& l : lines.mid(0, 1500))
+            bytes += cp1252::encode(l) + "\r\n";
         bulk.addText(bytes);
-        for (const QString& l : lines.mid(1000))
+        for (const QString& l : lines.mid(1500))
             bulk.insertLine(l);
 
+        const auto folded = [](const QString& s) {
+            QList<char16_t> key;
+            for (QChar c : s)
+                key << c.toCaseFolded().unicode();
+            return key;
+        };
         QStringList expected = lines;
-        std::stable_sort(expected.begin(), expected.end(), &SendLog::lessThan);
+        std::stable_sort(expected.begin(), expected.end(),
+                         [&](const QString& a, const QString& b) { return folded(a) < folded(b); });
         QCOMPARE(oneByOne.lines(), expected);
         QCOMPARE(bulk.lines(), expected);
+    }
+
+    // The list shows a long line cut, so that drawing it stays quick; the line
+    // itself and the file keep all of it.
+    void longLinesAreShownCut_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::newRow("short") << 40;
+        QTest::newRow("at the limit") << SendLog::ShownLength;
+        QTest::newRow("one over") << SendLog::ShownLength + 1;
+        QTest::newRow("ten megabytes") << 10 * 1024 * 1024;
+    }
+    void longLinesAreShownCut()
+    {
+        QFETCH(int, length);
+        QString line = QStringLiteral("05.01.00 09:30 ");
+        line += QString(length - line.size() - 4, QLatin1Char('x')) + QStringLiteral(", 04");
+        SendLog log;
+        log.insertLine(line);
+        const QString shown = length > SendLog::ShownLength ? line.left(SendLog::ShownLength) + QChar(0x2026) : line;
+        QCOMPARE(log.data(log.index(0), Qt::DisplayRole).toString(), shown);
+        QCOMPARE(log.data(log.index(0), Qt::ToolTipRole).toString(), shown);
+        QCOMPARE(log.line(0), line);
+        QCOMPARE(log.toFileContent(), line.toLatin1() + "\r\n");
     }
 
     void insertReturnsRowAndSignalsView()
