@@ -180,11 +180,37 @@ restore_ports() {
   mapped=()
 }
 
+# The program starts the help viewer as a process of its own, which outlives
+# it. Everything the program starts carries this run's mark in its
+# environment, so the viewers of this run, and only they, are closed at the
+# end: on a virtual display they would otherwise lose the display when it
+# closes and say so ("The X11 connection broke").
+export LUMORA_DEMO_RUN="$$-$(date +%s%N)"
+stop_started_by_program() {
+  local env pid left=()
+  for env in /proc/[0-9]*/environ; do
+    pid=${env#/proc/}; pid=${pid%/environ}
+    # Not this script nor the commands it runs itself.
+    [ "$pid" = $$ ] && continue
+    [ "$(awk '{print $4}' "/proc/$pid/stat" 2>/dev/null)" = $$ ] && continue
+    if tr '\0' '\n' 2>/dev/null <"$env" | grep -qx "LUMORA_DEMO_RUN=$LUMORA_DEMO_RUN"; then
+      kill "$pid" 2>/dev/null && left+=("$pid")
+    fi
+  done
+  for _ in $(seq 20); do
+    local alive=0
+    for pid in "${left[@]}"; do kill -0 "$pid" 2>/dev/null && alive=1; done
+    [ $alive = 0 ] && break
+    sleep 0.1
+  done
+}
+
 pids=()
 cleanup() {
   restore_ports || true
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
   wait 2>/dev/null || true
+  stop_started_by_program
   if [ -n "${link2:-}" ]; then rm -f "$link2"; fi
 }
 trap cleanup EXIT
