@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # First-run step (the installer's part): makes the user's data folder, copies the
-# preset profile files into it, puts a small demo recipient directory and the
-# edition's help file (as lumora.hlp) there and writes "polku" into the index
-# file. Never overwrites a file the user already has. With --data-only it fills
-# the data folder and leaves the index file alone (the program, when it settles
-# a data folder of its own, stores "polku" itself).
+# preset profile files into it, puts a small demo recipient directory and both
+# editions' help files there and writes "polku" into the index file. Never
+# overwrites a file the user already has. With --data-only it fills the data
+# folder and leaves the index file alone (the program, when it settles a data
+# folder of its own, stores "polku" itself).
 #   usage: first-run.sh [--edition fi|sv] [--data-only] [data-folder]
 #          (edition default fi; data folder default $XDG_DATA_HOME/lumora)
 set -euo pipefail
@@ -46,20 +46,25 @@ for f in "$presets"/*; do
   [ -e "$data/$(basename "$f")" ] || install -m 600 "$f" "$data/"
 done
 
-# The edition's help file, under the one name both editions open. Like the
-# presets it is found in the source tree or in share/lumora/help of the prefix.
-# A user's own lumora.hlp stays; a missing help file only leaves help empty.
+# Both editions' help files under their own names (lumora_fi.hlp,
+# lumora_sv.hlp): each edition opens its own, so one data folder serves both.
+# Like the presets they are found in the source tree or in share/lumora/help of
+# the prefix. A file already there stays (a user's own lumora.hlp too, which an
+# edition opens when its own file is missing); a missing help file only leaves
+# help empty.
 help="${LUMORA_HELP_DIR:-}"
 for h in "$here/../data/help" "$here/../../share/lumora/help" /usr/share/lumora/help; do
   [ -z "$help" ] && [ -f "$h/lumora_$edition.hlp" ] && help="$h"
 done
-if [ ! -e "$data/lumora.hlp" ]; then
-  if [ -n "$help" ] && [ -f "$help/lumora_$edition.hlp" ]; then
-    install -m 644 "$help/lumora_$edition.hlp" "$data/lumora.hlp"
-  else
-    echo "first-run: help file lumora_$edition.hlp not found; Help will say so" >&2
+for e in fi sv; do
+  if [ -e "$data/lumora_$e.hlp" ]; then
+    continue
+  elif [ -n "$help" ] && [ -f "$help/lumora_$e.hlp" ]; then
+    install -m 644 "$help/lumora_$e.hlp" "$data/lumora_$e.hlp"
+  elif [ "$e" = "$edition" ] && [ ! -e "$data/lumora.hlp" ]; then
+    echo "first-run: help file lumora_$e.hlp not found; Help will say so" >&2
   fi
-fi
+done
 
 # Demo recipients in two groups (KUORO, TYÖ): fixed 102-byte records (number 20, name 50, three groups of
 # 10, a 16-bit mark 0), text in Windows-1252.

@@ -3,12 +3,18 @@
 # with everything it needs to send without hardware: the modem simulator on a
 # pseudo-terminal mapped to COM1, the data card simulator mapped to COM2 and the
 # test SMPP server for the TCP/IP profile.
-# Both are stopped when the program ends.
+# They are stopped when the program ends, and COM1 and COM2 in the index file
+# get back the values they had before.
 #
 #   usage: run.sh [fi|sv]                      run the demo (Finnish edition by default)
 #          run.sh --screenshot FILE [fi|sv]    save the main window to FILE (PNG) and end;
 #                                              works without a display through xvfb-run
 #   LUMORA_NO_DEMO=1 run.sh                    start the program only, no simulators
+#   LUMORA_SKIP_BUILD=1 run.sh                 use what is built already in $LUMORA_BUILD_DIR
+#
+# Only what the demo runs is built: the edition, the help viewer, the
+# simulators, the test SMPP server and the gateway library (scripts/test.sh
+# builds everything, the tests too).
 set -euo pipefail
 self="$(cd "$(dirname "$0")" && pwd)/$(basename "$0")"
 shot=""
@@ -44,60 +50,173 @@ EOF
   exit 1
 fi
 
-scripts/install-deps.sh
-scripts/build.sh
-scripts/first-run.sh --edition "$edition" >/dev/null
 build="${LUMORA_BUILD_DIR:-build}"
+# Builds the targets the demo runs, those of them this configuration has.
+build_demo() {
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  local available targets=()
+  available=$(cmake --build "$build" --target help | sed -n 's/^\([A-Za-z0-9_.-]*\): .*/\1/p')
+  for t in "$name" lumora-help lumora-sim lumora-cardsim lumora_smppserver sendual; do
+    if grep -qx -- "$t" <<<"$available"; then targets+=("$t"); fi
+  done
+  cmake --build "$build" -j"$(nproc)" --target "${targets[@]}"
+}
+if [ -z "${LUMORA_SKIP_BUILD:-}" ]; then
+  scripts/install-deps.sh
+  build_demo
+fi
+scripts/first-run.sh --edition "$edition" >/dev/null
 exe="$build/src/shell/$name"
 conf="${XDG_CONFIG_HOME:-$HOME/.config}/lumora"
 ini="$conf/lumora.ini"
 runtime="${XDG_RUNTIME_DIR:-${TMPDIR:-/tmp}}"
 
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  if [ -n "${link2:-}" ]; then rm -f "$link2"; fi
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
-
-# Puts KEY=VALUE into [SECTION] of the index file (Windows-1252, CR LF),
-# replacing the key's value when it is there.
-set_index_key() {
-  python3 - "$ini" "$1" "$2" "$3" <<'PY'
+# Reads, sets or removes KEY in [SECTION] of the index file (Windows-1252,
+# CR LF); the file is replaced through a temporary file.
+#   index_key get SECTION KEY          prints "1 VALUE" when the key is there, else "0"
+#   index_key set SECTION KEY VALUE    replaces the key's value or adds the key
+#   index_key remove SECTION KEY       removes the key (and the section when it
+#                                      is left empty)
+index_key() {
+  python3 - "$ini" "$@" <<'PY'
 import os, sys
-ini, section, key, value = sys.argv[1:5]
+ini, mode, section, key = sys.argv[1:5]
+value = sys.argv[5] if len(sys.argv) > 5 else ""
 try:
     lines = open(ini, "rb").read().decode("cp1252").replace("\r\n", "\n").split("\n")
 except FileNotFoundError:
-    lines = []
-while lines and lines[-1] == "":
+    lines = None
+if mode == "get":
+    current = None
+    for line in lines or []:
+        t = line.strip()
+        if t.startswith("[") and "]" in t:
+            current = t[1:t.index("]")].strip().lower()
+        elif current == section.lower() and "=" in t and t.split("=", 1)[0].strip().lower() == key.lower():
+            print("1 " + t.split("=", 1)[1].strip())
+            sys.exit(0)
+    print("0")
+    sys.exit(0)
+if lines is None:
+    if mode == "remove":
+        sys.exit(0)
+    lines = [""]
+# The file's lines, blank ones kept; the last line end is written back as it was.
+ends_with_line_end = lines[-1] == "" or mode == "set" and lines == [""]
+if lines[-1] == "":
     lines.pop()
-out, current, done = [], None, False
+# Sections as [header line index or None, lines]; the key's lines are left out.
+sections, found = [[None, []]], False
 for line in lines:
     t = line.strip()
     if t.startswith("[") and "]" in t:
-        if current == section.lower() and not done:
-            out.append(key + "=" + value)
-            done = True
-        current = t[1:t.index("]")].strip().lower()
-    elif current == section.lower() and "=" in t and t.split("=", 1)[0].strip().lower() == key.lower():
-        if not done:
-            out.append(key + "=" + value)
-            done = True
+        sections.append([line, []])
         continue
-    out.append(line)
-if not done:
-    if current != section.lower():
-        out.append("[" + section + "]")
-    out.append(key + "=" + value)
+    name = sections[-1][0]
+    name = name.strip()[1:name.strip().index("]")].strip().lower() if name else None
+    if name == section.lower() and "=" in t and t.split("=", 1)[0].strip().lower() == key.lower():
+        if mode == "set" and not found:
+            sections[-1][1].append(key + "=" + value)
+        found = True
+        continue
+    sections[-1][1].append(line)
+if mode == "set" and not found:
+    target = [s for s in sections if s[0] and s[0].strip()[1:s[0].strip().index("]")].strip().lower() == section.lower()]
+    if target:
+        # After the section's last line, before the blank lines that end it.
+        body = target[0][1]
+        at = len(body)
+        while at > 0 and body[at - 1].strip() == "":
+            at -= 1
+        body.insert(at, key + "=" + value)
+    else:
+        sections.append(["[" + section + "]", [key + "=" + value]])
+out = []
+for header, body in sections:
+    is_target = header and header.strip()[1:header.strip().index("]")].strip().lower() == section.lower()
+    if mode == "remove" and found and is_target and not any(l.strip() for l in body):
+        continue
+    if header is not None:
+        out.append(header)
+    out.extend(body)
+if mode == "remove" and not found:
+    sys.exit(0)
 tmp = ini + ".tmp"
 with open(tmp, "wb") as f:
-    f.write(("\r\n".join(out) + "\r\n").encode("cp1252"))
+    f.write(("\r\n".join(out) + ("\r\n" if out and ends_with_line_end else "")).encode("cp1252"))
+    f.flush()
+    os.fsync(f.fileno())
 os.replace(tmp, ini)
 PY
 }
+set_index_key() { index_key set "$@"; }
+index_value() { local v; v=$(index_key get "$1" "$2"); [ "${v:0:1}" = 1 ] && printf '%s\n' "${v:2}"; return 0; }
+
+# The ports this run maps to simulators, each with what it held before:
+# "KEY LINK 1 VALUE" (the key was there) or "KEY LINK 0" (it was not). A value
+# that is the demo's own link was left by an earlier run that could not clean
+# up, and is removed.
+mapped=()
+map_port() {
+  local key=$1 link=$2 before
+  before=$(index_key get Sarjaportit "$key")
+  [ "$before" = "1 $link" ] && before=0
+  mapped+=("$key $link $before")
+  set_index_key Sarjaportit "$key" "$link"
+}
+# Puts every mapped port back as it was, unless the user mapped it elsewhere
+# while the demo ran.
+restore_ports() {
+  local entry key link was value
+  for entry in "${mapped[@]}"; do
+    read -r key link was value <<<"$entry"
+    [ "$(index_key get Sarjaportit "$key")" = "1 $link" ] || continue
+    if [ "$was" = 1 ]; then
+      index_key set Sarjaportit "$key" "${entry#"$key $link 1 "}"
+    else
+      index_key remove Sarjaportit "$key"
+    fi
+  done
+  mapped=()
+}
+
+# The program starts the help viewer as a process of its own, which outlives
+# it. Everything the program starts carries this run's mark in its
+# environment, so the viewers of this run, and only they, are closed at the
+# end: on a virtual display they would otherwise lose the display when it
+# closes and say so ("The X11 connection broke").
+export LUMORA_DEMO_RUN="$$-$(date +%s%N)"
+stop_started_by_program() {
+  local env pid left=()
+  for env in /proc/[0-9]*/environ; do
+    pid=${env#/proc/}; pid=${pid%/environ}
+    # Not this script nor the commands it runs itself.
+    [ "$pid" = $$ ] && continue
+    [ "$(awk '{print $4}' "/proc/$pid/stat" 2>/dev/null)" = $$ ] && continue
+    if tr '\0' '\n' 2>/dev/null <"$env" | grep -qx "LUMORA_DEMO_RUN=$LUMORA_DEMO_RUN"; then
+      kill "$pid" 2>/dev/null && left+=("$pid")
+    fi
+  done
+  for _ in $(seq 20); do
+    local alive=0
+    for pid in "${left[@]}"; do kill -0 "$pid" 2>/dev/null && alive=1; done
+    [ $alive = 0 ] && break
+    sleep 0.1
+  done
+}
+
+pids=()
+cleanup() {
+  restore_ports || true
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  stop_started_by_program
+  if [ -n "${link2:-}" ]; then rm -f "$link2"; fi
+}
+trap cleanup EXIT
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
 # Prints the value of KEY in [SECTION] of the index file (empty when absent).
 index_value() {
@@ -135,7 +254,7 @@ if [ -z "${LUMORA_NO_DEMO:-}" ]; then
     if [ -e "$link" ] && [ -n "$current" ] && [ "$current" != "$link" ]; then
       echo "COM1 is mapped to $current in $ini; the modem simulator is on $link (map COM1 there to use it)."
     elif [ -e "$link" ]; then
-      set_index_key Sarjaportit COM1 "$link"
+      map_port COM1 "$link"
       echo "Modem simulator on $(readlink "$link") as COM1; messages it accepts: $runtime/lumora-sim.jsonl"
     else
       echo "The modem simulator did not start; see $runtime/lumora-sim.out" >&2
@@ -164,7 +283,7 @@ if [ -z "${LUMORA_NO_DEMO:-}" ]; then
       if [ -n "$current" ] && [ "$current" != "$link2" ]; then
         echo "COM2 is mapped to $current in $ini; the data card simulator is on $link2 (map COM2 there to use it)."
       else
-        set_index_key Sarjaportit COM2 "$link2"
+        map_port COM2 "$link2"
         echo "Data card simulator on $device as COM2; messages it takes: $runtime/lumora-cardsim.jsonl"
       fi
     fi

@@ -4,6 +4,7 @@
 #include "compose/Nickname.h"
 #include "compose/RemainingChars.h"
 #include "compose/StandardMessages.h"
+#include "platform/BoxPalette.h"
 #include "platform/MessageBox.h"
 
 #include <QFocusEvent>
@@ -201,9 +202,7 @@ int vakiov::rowOf(QObject* watched) const
 void vakiov::setRowSelected(int row, bool selected)
 {
     m_rowSelected[row] = selected;
-    QPalette p = m_text1[row]->palette();
-    p.setColor(QPalette::Base, selected ? kSelectedColour : kRowColour);
-    m_text1[row]->setPalette(p);
+    m_text1[row]->setPalette(boxPalette(m_text1[row]->palette(), selected ? kSelectedColour : kRowColour));
 }
 
 QString vakiov::counterFor(int row)

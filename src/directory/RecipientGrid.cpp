@@ -1,5 +1,7 @@
 #include "directory/RecipientGrid.h"
 
+#include "platform/BoxPalette.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -125,10 +127,8 @@ RecipientGrid::RecipientGrid(QWidget* frame) : QObject(frame), m_frame(frame)
     m_scroll->setPageStep(RecipientDirectory::PageRows);
     connect(m_scroll, &QScrollBar::valueChanged, this, &RecipientGrid::VScroll1_Change);
 
-    m_markedPalette = m_boxes[0]->palette();
-    m_markedPalette.setColor(QPalette::Base, markColour());
-    m_unmarkedPalette = m_boxes[0]->palette();
-    m_unmarkedPalette.setColor(QPalette::Base, Qt::white);
+    m_markedPalette = boxPalette(m_boxes[0]->palette(), markColour());
+    m_unmarkedPalette = boxPalette(m_boxes[0]->palette(), Qt::white);
     for (int row = 0; row < RecipientDirectory::PageRows; ++row)
         PaintRow(row);
 }

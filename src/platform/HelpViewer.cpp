@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -38,11 +39,15 @@ QStringList DesktopHelpViewer::languageArguments() const
     return {QStringLiteral("--lang"), m_language};
 }
 
-QStringList DesktopHelpViewer::helpFileCommand(const QString& path) const
+QStringList DesktopHelpViewer::helpFileCommand(const QString& path, const QString& topic) const
 {
-    if (const QString viewer = findLumoraHelp(); !viewer.isEmpty())
+    if (const QString viewer = findLumoraHelp(); !viewer.isEmpty()) {
+        QStringList command = QStringList{viewer} + languageArguments();
+        if (!topic.isEmpty())
+            command << QStringLiteral("--topic") << topic;
         // "--" keeps a path that begins with "-" a path.
-        return QStringList{viewer} + languageArguments() + QStringList{QStringLiteral("--"), path};
+        return command + QStringList{QStringLiteral("--"), path};
+    }
     return {m_opener, path};
 }
 
@@ -58,6 +63,19 @@ QStringList DesktopHelpViewer::helpGuideCommand() const
 bool DesktopHelpViewer::showHelpFile(const QString& path) { return startDetached(helpFileCommand(path)); }
 
 bool DesktopHelpViewer::showHelpGuide() { return startDetached(helpGuideCommand()); }
+
+bool DesktopHelpViewer::showHelpTopic(const QString& path, const QString& topic)
+{
+    return startDetached(helpFileCommand(path, topic));
+}
+
+QString helpFileIn(const QString& dataFolder, const QString& language)
+{
+    const QString own = dataFolder + QStringLiteral("lumora_%1.hlp").arg(language);
+    if (!language.isEmpty() && QFileInfo::exists(own))
+        return own;
+    return dataFolder + QStringLiteral("lumora.hlp");
+}
 
 QStringList helpViewerFolders()
 {

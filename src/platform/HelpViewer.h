@@ -13,7 +13,20 @@ public:
     virtual bool showHelpFile(const QString& path) = 0;
     // Opens the help viewer's own guide to using help.
     virtual bool showHelpGuide() = 0;
+    // Opens the help file at a topic (an anchor name in it); a viewer that
+    // cannot go to a topic opens the file at its start.
+    virtual bool showHelpTopic(const QString& path, const QString& topic)
+    {
+        (void)topic;
+        return showHelpFile(path);
+    }
 };
+
+// The help file an edition opens in the data folder (which ends in a
+// separator): its own, lumora_fi.hlp or lumora_sv.hlp for the language "fi" or
+// "sv", when the folder has it, else lumora.hlp, the one name both editions
+// have always opened (a user may have put their own help there).
+QString helpFileIn(const QString& dataFolder, const QString& language);
 
 HelpViewer& helpViewer();
 // Installs the viewer (nullptr: the desktop viewer). The caller keeps ownership.
@@ -37,11 +50,12 @@ public:
                                std::optional<QStringList> viewerFolders = std::nullopt);
     bool showHelpFile(const QString& path) override;
     bool showHelpGuide() override;
+    bool showHelpTopic(const QString& path, const QString& topic) override;
     void setLanguage(const QString& language) { m_language = language; }
 
     // The command lines the two operations start, program first; empty when
     // there is nothing to start.
-    QStringList helpFileCommand(const QString& path) const;
+    QStringList helpFileCommand(const QString& path, const QString& topic = QString()) const;
     QStringList helpGuideCommand() const;
     // The lumora-help executable that would be used, or empty.
     QString findLumoraHelp() const;

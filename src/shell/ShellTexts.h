@@ -1,8 +1,8 @@
 #pragma once
 #include <QString>
 
-// The edition's captions of the main window, set when it loads, and the
-// edition constant that the About box tests.
+// The edition's captions of the main window, set when it loads, the edition
+// constant that the About box tests, and the answers of the command line.
 struct ShellTexts {
     QString editionConstant;  // "RUOTSI" in the Swedish edition, empty in the Finnish
     QString label4Suffix;     // after the remaining count
@@ -41,6 +41,20 @@ struct ShellTexts {
     QString instanceCheckFailed;     // %1 the reason
     QString instanceFolderNotPrivate; // %1 the folder
     QString instanceForeignSocket;   // %1 the socket
+
+    // The command line, answered before any window is made.
+    QString usage;        // --help: the options, several lines
+    QString version;      // --version; %1 is the version number
+    QString unknownOption;  // %1 is the option refused
+    QString noDisplay;    // one line: no display, and how to run on a virtual one
+
+    // The edition's help file and the anchors in it that F1 opens in each dialog.
+    QString helpLanguage;  // "fi" or "sv": lumora_fi.hlp or lumora_sv.hlp
+    QString topicSettings;  // the communication settings dialog
+    QString topicTcpip;     // the TCP/IP settings and the password prompt
+    QString topicNickname;
+    QString topicStandard;  // the standard messages
+    QString topicLog;
 };
 
 const ShellTexts& shellTexts();

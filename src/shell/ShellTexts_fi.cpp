@@ -41,6 +41,26 @@ const ShellTexts& shellTexts()
                                               "Lumora käynnistyy silti."),
         .instanceFolderNotPrivate = QStringLiteral("kansio %1 ei ole vain sinun käytössäsi"),
         .instanceForeignSocket = QStringLiteral("%1 kuuluu toisen käyttäjän ohjelmalle"),
+        .usage = QStringLiteral(
+            "Käyttö: lumoraf [--help | --version]\n"
+            "Lumora lähettää tekstiviestin vastaanottajaluettelosta merkityille henkilöille\n"
+            "modeemin, datakortin tai TCP/IP-yhdyskäytävän kautta.\n"
+            "\n"
+            "  -h, --help     näyttää tämän ohjeen\n"
+            "  -v, --version  näyttää version\n"
+            "\n"
+            "Ohjelma tarvitsee näytön. Ilman näyttöä sen voi käynnistää virtuaalinäytölle:\n"
+            "  xvfb-run -a lumoraf     (Debian-paketti xvfb)\n"),
+        .version = QStringLiteral("Lumora, suomenkielinen versio %1\n"),
+        .unknownOption = QStringLiteral("lumoraf: tuntematon valitsin \"%1\"\n"),
+        .noDisplay = QStringLiteral("lumoraf: näyttöä ei löydy; Lumora tarvitsee työpöydän. Ilman näyttöä käynnistä "
+                                    "se virtuaalinäytölle: xvfb-run -a lumoraf (Debian-paketti xvfb)\n"),
+        .helpLanguage = QStringLiteral("fi"),
+        .topicSettings = QStringLiteral("asetukset"),
+        .topicTcpip = QStringLiteral("tcpip"),
+        .topicNickname = QStringLiteral("nimimerkki"),
+        .topicStandard = QStringLiteral("vakioviestit"),
+        .topicLog = QStringLiteral("loki"),
     };
     return texts;
 }

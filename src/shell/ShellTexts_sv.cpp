@@ -41,6 +41,26 @@ const ShellTexts& shellTexts()
                                               "Lumora startar ändå."),
         .instanceFolderNotPrivate = QStringLiteral("mappen %1 används inte enbart av dig"),
         .instanceForeignSocket = QStringLiteral("%1 hör till en annan användares program"),
+        .usage = QStringLiteral(
+            "Användning: lumoras [--help | --version]\n"
+            "Lumora sänder ett textmeddelande till de personer som markerats i mottagarlistan\n"
+            "via modem, datakort eller TCP/IP-gateway.\n"
+            "\n"
+            "  -h, --help     visar den här hjälpen\n"
+            "  -v, --version  visar versionen\n"
+            "\n"
+            "Programmet behöver en bildskärm. Utan bildskärm kan det startas på en virtuell skärm:\n"
+            "  xvfb-run -a lumoras     (Debianpaketet xvfb)\n"),
+        .version = QStringLiteral("Lumora, svensk version %1\n"),
+        .unknownOption = QStringLiteral("lumoras: okänd flagga \"%1\"\n"),
+        .noDisplay = QStringLiteral("lumoras: ingen bildskärm hittades; Lumora behöver ett skrivbord. Utan bildskärm, "
+                                    "starta det på en virtuell skärm: xvfb-run -a lumoras (Debianpaketet xvfb)\n"),
+        .helpLanguage = QStringLiteral("sv"),
+        .topicSettings = QStringLiteral("installningar"),
+        .topicTcpip = QStringLiteral("tcpip"),
+        .topicNickname = QStringLiteral("signatur"),
+        .topicStandard = QStringLiteral("standard"),
+        .topicLog = QStringLiteral("logg"),
     };
     return texts;
 }

@@ -6,6 +6,8 @@
 #include "compose/vakiov.h"
 #include "log/Loki.h"
 #include "log/SendLog.h"
+#include "platform/AppIcon.h"
+#include "platform/BoxPalette.h"
 #include "platform/Clock.h"
 #include "platform/DesktopServices.h"
 #include "platform/HelpViewer.h"
@@ -20,6 +22,7 @@
 #include "settings/TCPIP.h"
 #include "settings/asetukset.h"
 #include "shell/DataFolderSetup.h"
+#include "shell/ProgressPanel.h"
 #include "shell/ShellTexts.h"
 #include "shell/Startup.h"
 #include "shell/Twips.h"
@@ -29,8 +32,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QKeyEvent>
 #include <QFrame>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -77,12 +80,7 @@ QLabel* autoSizeLabel(QWidget* parent, const char* name, int leftTwips, int topT
     return l;
 }
 
-void tintBackground(QWidget* w)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Base, kLightCyan);
-    w->setPalette(p);
-}
+void tintBackground(QWidget* w) { w->setPalette(boxPalette(w->palette(), kLightCyan)); }
 
 // Runs one start-up step whose failure must not stop the rest of start-up.
 template <typename F> void skipOnError(F step)
@@ -100,6 +98,35 @@ QFont designFont(QFont font)
     return font;
 }
 
+// F1 anywhere in the main window or one of its dialogs opens the help, at the
+// topic of the window that has the keyboard.
+class HelpKey : public QObject {
+public:
+    explicit HelpKey(gsm* window) : QObject(window), m_window(window) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_F1 || (key->modifiers() & ~Qt::KeypadModifier))
+            return false;
+        // The main window or a dialog it owns (isAncestorOf() stops at windows).
+        QWidget* window = static_cast<QWidget*>(watched)->window();
+        for (QWidget* w = window; w; w = w->parentWidget()) {
+            if (w == m_window) {
+                m_window->showHelpFor(window);
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    gsm* m_window;
+};
+
 // Right edges of the right-aligned auto-size labels, in twips.
 constexpr int kVersioRight = 7490;
 constexpr int kLabel4Right = 7510;
@@ -109,6 +136,8 @@ gsm::gsm(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("gsm"));
     setWindowTitle(QStringLiteral("Lumora"));
+    // The dialogs are the window's children and show its icon too.
+    setWindowIcon(lumoraIcon());
     setFont(designFont(font()));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
@@ -117,6 +146,7 @@ gsm::gsm(QWidget* parent) : QMainWindow(parent)
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     setMessageLengthContext(this);
     createSerialPort();
+    qApp->installEventFilter(new HelpKey(this));
 }
 
 gsm::~gsm()
@@ -172,19 +202,12 @@ void gsm::buildControls()
     m_Command3D4 = button3D(m_paneeli, "Command3D4", twipsRect(4830, 4890, 1425, 820));
 
     // The progress panel waits outside the visible area until a send moves it in.
-    m_pane = named(new QGroupBox(client), "pane");
+    m_pane = new ProgressPanel(client);
     m_pane->setGeometry(twipsRect(7950, 420, 7230, 4005));
-    m_List1 = named(new QListWidget(m_pane), "List1");
-    m_List1->setGeometry(twipsRect(210, 360, 6705, 1590));
-    m_nappi = button3D(m_pane, "nappi", twipsRect(2880, 2970, 1425, 820));
-    m_status = named(new QProgressBar(m_pane), "status");
-    m_status->setGeometry(twipsRect(240, 2385, 6675, 300));
-    m_status->setRange(0, 100);
-    m_status->setValue(0);
-    m_status->setTextVisible(false);
-    m_sta = named(new QLabel(m_status), "sta");
-    m_sta->setGeometry(0, 0, m_status->width(), m_status->height());
-    m_sta->setAlignment(Qt::AlignCenter);
+    m_List1 = m_pane->List1();
+    m_nappi = m_pane->nappi();
+    m_status = m_pane->status();
+    m_sta = m_pane->sta();
 
     // Work list of the directory sort, outside the visible area.
     m_sortti = named(new QListWidget(client), "sortti");
@@ -318,7 +341,7 @@ gsm::LoadResult gsm::Form_Load()
     }
     setAppPaths(located);
     const AppPaths& paths = appPaths();
-    m_helpFile = paths.dataFolder + QStringLiteral("lumora.hlp");
+    m_helpFile = helpFileIn(paths.dataFolder, shellTexts().helpLanguage);
     m_tcp->setVisible(tcpProfileAvailable(paths.dataFolder));
     checkProfileItem(profileForStoredName(ReadSetting(kMainSection, QStringLiteral("Asetustiedosto"), paths.indexFile)));
 
@@ -448,9 +471,9 @@ void gsm::SelectProfile(Profile profile)
     checkProfileItem(profile);
     showSettingsDialogForProfile(profile);
     QApplication::restoreOverrideCursor();
-    // The data card profile leaves the counter as it is until the message changes.
-    if (profile != Profile::Dtp)
-        viesti_change();
+    // Every profile change recomputes the counter and the length limit at once:
+    // leaving or entering the TCP profile changes what the sender number takes.
+    viesti_change();
 }
 
 void gsm::viesti_change() { setLabel4(RemainingChars(*m_viesti) + shellTexts().label4Suffix); }
@@ -471,6 +494,33 @@ Comm1& gsm::comm1() const
 
 void gsm::help_click() { helpViewer().showHelpFile(m_helpFile); }
 
+QString gsm::helpTopicFor(const QWidget* window) const
+{
+    const ShellTexts& t = shellTexts();
+    if (!window)
+        return QString();
+    if (window->inherits("asetukset"))
+        return t.topicSettings;
+    if (window->inherits("TCPIP") || window->inherits("sala"))
+        return t.topicTcpip;
+    if (window->inherits("nmerkki"))
+        return t.topicNickname;
+    if (window->inherits("vakiov"))
+        return t.topicStandard;
+    if (window->inherits("Loki"))
+        return t.topicLog;
+    return QString();
+}
+
+void gsm::showHelpFor(const QWidget* window)
+{
+    const QString topic = helpTopicFor(window);
+    if (topic.isEmpty())
+        help_click();
+    else
+        helpViewer().showHelpTopic(m_helpFile, topic);
+}
+
 void gsm::miten_Click() { helpViewer().showHelpGuide(); }
 
 void gsm::tieto_Click()
@@ -489,7 +539,7 @@ void gsm::loadSettingsDialogs()
 {
     // Loading the settings dialog reads the active profile and configures Comm1.
     m_asetukset = new asetukset(*m_Comm1, this);
-    connect(m_asetukset, &asetukset::helpRequested, this, &gsm::help_click);
+    connect(m_asetukset, &asetukset::helpRequested, this, [this] { showHelpFor(m_asetukset); });
     m_TCPIP = new TCPIP(this);
     m_sala = std::make_unique<SalaPasswordPrompt>(this);
     setPasswordPrompt(m_sala.get());
@@ -552,7 +602,7 @@ void gsm::showSettingsDialogForProfile(Profile profile)
     // panels, and the serial port configured from them.
     delete m_asetukset;
     m_asetukset = new asetukset(*m_Comm1, this);
-    connect(m_asetukset, &asetukset::helpRequested, this, &gsm::help_click);
+    connect(m_asetukset, &asetukset::helpRequested, this, [this] { showHelpFor(m_asetukset); });
     m_asetukset->show();
     m_asetukset->raise();
     m_asetukset->activateWindow();

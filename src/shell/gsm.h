@@ -15,7 +15,6 @@ class TCPIP;
 class asetukset;
 class QAction;
 class QFrame;
-class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -27,6 +26,7 @@ class QScrollBar;
 class RecipientGrid;
 class nmerkki;
 class tietoa;
+class ProgressPanel;
 class vakiov;
 
 // The main window: the message box, the recipient grid's frame, the sender
@@ -68,6 +68,10 @@ public:
     void viesti_change();
 
     void help_click();
+    // Help for one of this program's windows (F1): at the window's topic in
+    // the help file, or at the start for the main window and the About box.
+    void showHelpFor(const QWidget* window);
+    QString helpTopicFor(const QWidget* window) const;
     void Command3D4_Click() { help_click(); }
     void miten_Click();
     void tieto_Click();
@@ -109,7 +113,7 @@ public:
     QScrollBar* VScroll1() const { return m_VScroll1; }
     // The recipient grid in Panel3D2 (text1, VScroll1) and its directory file.
     RecipientGrid* recipientGrid() const { return m_grid; }
-    QGroupBox* pane() const { return m_pane; }
+    ProgressPanel* pane() const { return m_pane; }
     QListWidget* List1() const { return m_List1; }
     QPushButton* nappi() const { return m_nappi; }
     QProgressBar* status() const { return m_status; }
@@ -198,7 +202,7 @@ private:
     QPushButton* m_lähetä = nullptr;
     QPushButton* m_Command3D3 = nullptr;
     QPushButton* m_Command3D4 = nullptr;
-    QGroupBox* m_pane = nullptr;
+    ProgressPanel* m_pane = nullptr;
     QListWidget* m_List1 = nullptr;
     QPushButton* m_nappi = nullptr;
     QProgressBar* m_status = nullptr;

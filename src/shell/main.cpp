@@ -2,15 +2,93 @@
 #include "platform/HelpViewer.h"
 #include "platform/QtMessageBoxes.h"
 #include "platform/SingleInstance.h"
+#include "shell/CommandLine.h"
 #include "shell/ShellTexts.h"
 #include "shell/gsm.h"
 
 #include <QApplication>
 #include <QSessionManager>
 
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <tuple>
+
+namespace {
+QString environment(const char* name) { return QString::fromLocal8Bit(qgetenv(name)); }
+
+void print(std::FILE* stream, const QString& text)
+{
+    if (!text.isEmpty())
+        std::fputs(text.toLocal8Bit().constData(), stream);
+}
+
+// Answers --help, --version and wrong arguments, and a start without a display,
+// before the toolkit is started: the exit status to end with, or nothing when
+// the window is to be started.
+std::optional<int> answerBeforeWindow(int argc, char* argv[])
+{
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    const CommandLineAnswer answer = answerCommandLine(args, shellTexts());
+    if (!answer.startWindow) {
+        print(stdout, answer.out);
+        print(stderr, answer.err);
+        return answer.exitCode;
+    }
+    if (!displayNamed(environment("QT_QPA_PLATFORM"), environment("DISPLAY"), environment("WAYLAND_DISPLAY"))) {
+        print(stderr, shellTexts().noDisplay);
+        return 1;
+    }
+    return std::nullopt;
+}
+
+// While the toolkit starts, its messages are held back: a display that is
+// named but cannot be reached (a closed X server) ends the process with the
+// same one line as no display at all, instead of the toolkit's abort.
+QtMessageHandler g_previousHandler = nullptr;
+QList<std::tuple<QtMsgType, QString, QString>> g_heldMessages;
+
+void holdStartMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    g_heldMessages.append({type, QString::fromUtf8(context.category ? context.category : ""), message});
+    if (type != QtFatalMsg)
+        return;
+    bool display = false;
+    for (const auto& held : g_heldMessages)
+        display = display || std::get<2>(held).contains(QLatin1String("display"), Qt::CaseInsensitive);
+    if (display) {
+        print(stderr, shellTexts().noDisplay);
+    } else {
+        for (const auto& held : g_heldMessages)
+            print(stderr, std::get<2>(held) + QLatin1Char('\n'));
+    }
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
+void holdToolkitStartMessages() { g_previousHandler = qInstallMessageHandler(holdStartMessage); }
+
+void releaseToolkitStartMessages()
+{
+    qInstallMessageHandler(g_previousHandler);
+    for (const auto& [type, category, message] : g_heldMessages) {
+        const QByteArray cat = category.toUtf8();
+        const QMessageLogContext context(nullptr, 0, nullptr, cat.isEmpty() ? nullptr : cat.constData());
+        qt_message_output(type, context, message);
+    }
+    g_heldMessages.clear();
+}
+} // namespace
+
 int main(int argc, char* argv[])
 {
+    if (const std::optional<int> exitCode = answerBeforeWindow(argc, argv))
+        return *exitCode;
+    holdToolkitStartMessages();
     QApplication app(argc, argv);
+    releaseToolkitStartMessages();
     app.setApplicationName(QStringLiteral("lumora"));
     app.setQuitOnLastWindowClosed(false);
 

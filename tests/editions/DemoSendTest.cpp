@@ -19,7 +19,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
-#include <QGroupBox>
+#include "shell/ProgressPanel.h"
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>

@@ -107,6 +107,8 @@ QString caption(QObject* root, const QString& name, int index = -1)
             return l->text();
         if (auto* g = qobject_cast<QGroupBox*>(o))
             return g->title();
+        if (const QVariant title = o->property("title"); title.isValid())
+            return title.toString();  // the progress panel's caption
         if (auto* w = qobject_cast<QWidget*>(o); w && w->isWindow())
             return w->windowTitle();
     }

@@ -58,19 +58,22 @@ expected=$(printf '[Sarjaportit]\r\nCOM1=/dev/ttyUSB0\r\n[Lumora]\r\npolku=%s/\r
            | iconv -t CP1252)
 [ "$(cat "$ini")" = "$expected" ] || { od -c "$ini" >&2; fail "key added to an existing index file"; }
 
-# The help file: the Finnish edition's by default, as lumora.hlp; never over a
-# user's own; the Swedish one for --edition sv (either place of the option).
+# Both help files under their own names, whichever edition runs it; never over a
+# file that is there.
 help_dir=$(cd "$(dirname "$script")/../data/help" && pwd)
-cmp -s "$help_dir/lumora_fi.hlp" "$data/lumora.hlp" || fail "Finnish help not copied by default"
-[ "$(stat -c %a "$data/lumora.hlp")" = 644 ] || fail "help file mode $(stat -c %a "$data/lumora.hlp")"
-printf '<p>oma ohje</p>' > "$data/lumora.hlp"
+for e in fi sv; do
+  cmp -s "$help_dir/lumora_$e.hlp" "$data/lumora_$e.hlp" || fail "help lumora_$e.hlp not copied"
+  [ "$(stat -c %a "$data/lumora_$e.hlp")" = 644 ] || fail "help file mode $(stat -c %a "$data/lumora_$e.hlp")"
+done
+[ ! -e "$data/lumora.hlp" ] || fail "lumora.hlp made"
+printf '<p>oma ohje</p>' > "$data/lumora_sv.hlp"
 "$script" --edition sv >/dev/null || fail "run with --edition sv"
-[ "$(cat "$data/lumora.hlp")" = '<p>oma ohje</p>' ] || fail "help file overwritten"
+[ "$(cat "$data/lumora_sv.hlp")" = '<p>oma ohje</p>' ] || fail "help file overwritten"
 other="$root/toinen"
 "$script" "$other" --edition sv >/dev/null || fail "folder, then --edition sv"
-cmp -s "$help_dir/lumora_sv.hlp" "$other/lumora.hlp" || fail "Swedish help not copied"
+cmp -s "$help_dir/lumora_sv.hlp" "$other/lumora_sv.hlp" || fail "Swedish help not copied"
 "$script" --edition=fi "$root/kolmas" >/dev/null || fail "--edition=fi, then folder"
-cmp -s "$help_dir/lumora_fi.hlp" "$root/kolmas/lumora.hlp" || fail "Finnish help not copied for --edition=fi"
+cmp -s "$help_dir/lumora_fi.hlp" "$root/kolmas/lumora_fi.hlp" || fail "Finnish help not copied for --edition=fi"
 # Wrong usage is refused before anything is made.
 for args in "--edition de" "--edition" "--lang fi" "$root/a $root/b"; do
   # shellcheck disable=SC2086
@@ -84,7 +87,7 @@ warning=$(LUMORA_PRESETS="$(dirname "$script")/../data/presets" LUMORA_HELP_DIR=
   || fail "first run without help files"
 rm -rf "$fake"
 [ -f "$root/ilman/gsm.ini" ] || fail "presets not copied without help files"
-[ ! -e "$root/ilman/lumora.hlp" ] || fail "help file from nowhere"
+[ ! -e "$root/ilman/lumora_fi.hlp" ] || fail "help file from nowhere"
 echo "$warning" | grep -q "lumora_fi.hlp" || fail "no word about the missing help file: $warning"
 
 # A folder the code page cannot spell is refused before anything is made.

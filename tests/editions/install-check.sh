@@ -71,11 +71,11 @@ trap 'rm -rf "$home" "$home2"' EXIT
 HOME="$home" XDG_CONFIG_HOME="" XDG_DATA_HOME="" "$prefix/$libexecdir/lumora/lumora-first-run" >/dev/null \
   || fail "installed first-run step"
 cmp -s "$prefix/$datadir/lumora/presets/gsm.ini" "$home/.local/share/lumora/gsm.ini" || fail "presets not copied"
-cmp -s "$prefix/$datadir/lumora/help/lumora_fi.hlp" "$home/.local/share/lumora/lumora.hlp" \
+cmp -s "$prefix/$datadir/lumora/help/lumora_fi.hlp" "$home/.local/share/lumora/lumora_fi.hlp" \
   || fail "installed Finnish help not copied"
 HOME="$home" XDG_CONFIG_HOME="" XDG_DATA_HOME="" "$prefix/$libexecdir/lumora/lumora-first-run" --edition sv \
   "$home/ruotsi" >/dev/null || fail "installed first-run step, Swedish edition"
-cmp -s "$prefix/$datadir/lumora/help/lumora_sv.hlp" "$home/ruotsi/lumora.hlp" || fail "installed Swedish help not copied"
+cmp -s "$prefix/$datadir/lumora/help/lumora_sv.hlp" "$home/ruotsi/lumora_sv.hlp" || fail "installed Swedish help not copied"
 # The desktop entries' launcher: a new user's first start runs the first-run step
 # for the edition, then starts the edition, which keeps running (until stopped).
 mkdir -m 700 "$home2/run"
@@ -87,7 +87,7 @@ set -e
 [ "$rc" = 124 ] || fail "lumora-start sv ended with $rc instead of running the program"
 grep -q "^polku=$home2/.local/share/lumora/" "$home2/.config/lumora/lumora.ini" \
   || fail "lumora-start did not prepare the data folder"
-cmp -s "$prefix/$datadir/lumora/help/lumora_sv.hlp" "$home2/.local/share/lumora/lumora.hlp" \
+cmp -s "$prefix/$datadir/lumora/help/lumora_sv.hlp" "$home2/.local/share/lumora/lumora_sv.hlp" \
   || fail "lumora-start sv did not copy the Swedish help"
 
 # The installed viewer answers its command line (checked before it needs a display).

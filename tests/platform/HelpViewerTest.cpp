@@ -81,9 +81,16 @@ private slots:
         QCOMPARE(viewer.helpFileCommand("/d/lumora.hlp"), QStringList{viewerPath} + fileArguments);
         QCOMPARE(viewer.helpGuideCommand(), QStringList{viewerPath} + guideArguments);
 
-        // And it is what really starts.
+        // And it is what really starts; a topic goes before the file.
         QVERIFY(viewer.showHelpFile("/d/lumora.hlp"));
         QTRY_COMPARE(d.read("out"), (fileArguments.join(' ') + '\n').toUtf8());
+        QFile::remove(d.file("out"));
+        QStringList topicArguments = fileArguments;
+        const qsizetype at = topicArguments.indexOf("--");
+        topicArguments.insert(at, "loki");
+        topicArguments.insert(at, "--topic");
+        QVERIFY(viewer.showHelpTopic("/d/lumora.hlp", "loki"));
+        QTRY_COMPARE(d.read("out"), (topicArguments.join(' ') + '\n').toUtf8());
         QFile::remove(d.file("out"));
         QVERIFY(viewer.showHelpGuide());
         QTRY_COMPARE(d.read("out"), (guideArguments.join(' ') + '\n').toUtf8());
@@ -97,6 +104,7 @@ private slots:
         viewer.setLanguage("sv");
         QVERIFY(viewer.findLumoraHelp().isEmpty());
         QCOMPARE(viewer.helpFileCommand("/d/lumora.hlp"), (QStringList{"xdg-open", "/d/lumora.hlp"}));
+        QCOMPARE(viewer.helpFileCommand("/d/lumora.hlp", "loki"), (QStringList{"xdg-open", "/d/lumora.hlp"}));
         QCOMPARE(viewer.helpGuideCommand(), (QStringList{"true", "help:"}));
     }
 

@@ -155,6 +155,10 @@ private slots:
                                        << "" << true << false;
         QTest::newRow("unknown option") << QStringList{"--print", "a.hlp"} << false << ""
                                         << "" << false << false;
+        QTest::newRow("topic") << QStringList{"--topic", "loki", "a.hlp"} << false << "a.hlp"
+                               << "" << true << false;
+        QTest::newRow("topic missing") << QStringList{"a.hlp", "--topic"} << false << "a.hlp"
+                                       << "" << false << false;
     }
     void arguments()
     {
@@ -291,6 +295,43 @@ private slots:
         QVERIFY(pageText(w).contains(d.file("poissa.hlp")));
         w.findChild<QAction*>("back")->trigger();
         QTRY_VERIFY(pageText(w).contains("Alkusivu"));
+    }
+
+    void titleNamesTheViewerOnce_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("front page fi") << "fi" << "Lumora – ohje" << "Lumora – ohje";
+        QTest::newRow("front page sv") << "sv" << "Lumora – hjälp" << "Lumora – hjälp";
+        QTest::newRow("other page") << "fi" << "Sisällys" << "Sisällys – Lumora – ohje";
+        QTest::newRow("no title") << "sv" << "" << "Lumora – hjälp";
+    }
+    void titleNamesTheViewerOnce()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, page);
+        QFETCH(QString, title);
+        TempDir d;
+        d.write("lumora.hlp", "<html><head><meta charset=\"utf-8\"><title>" + page.toUtf8() +
+                                  "</title></head><body><p>x</p></body></html>");
+        HelpWindow w(language);
+        w.showFile(d.file("lumora.hlp"));
+        QCOMPARE(w.windowTitle(), title);
+        QVERIFY(!w.windowIcon().pixmap(32, 32).isNull());
+    }
+
+    void opensAtATopic()
+    {
+        TempDir d;
+        d.write("lumora.hlp", kTopics);
+        HelpWindow w("fi");
+        w.resize(300, 120);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.showFile(d.file("lumora.hlp"), "ryhmat");
+        QCOMPARE(w.browser()->source().fragment(), QStringLiteral("ryhmat"));
+        QCOMPARE(w.browser()->source().fileName(), QStringLiteral("lumora.hlp"));
     }
 
     void guideInBothLanguages_data()

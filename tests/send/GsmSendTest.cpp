@@ -8,11 +8,12 @@
 #include "platform/SingleInstance.h"
 #include "platform/WindowsDirectory.h"
 #include "log/SendLog.h"
+#include "shell/ProgressPanel.h"
 #include "shell/gsm.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/TempDir.h"
 
-#include <QGroupBox>
+#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -34,6 +35,32 @@ QByteArray record(const QString& number, const QString& name, bool marked)
     QByteArray r = cp1252::encode(number.leftJustified(20) + name.leftJustified(50) + QString(30, ' '));
     r += marked ? QByteArray("\xff\xff", 2) : QByteArray(2, '\0');
     return r;
+}
+// Pixels inside the progress panel that are neither its background nor its own:
+// the panel is opaque, so nothing of the window under it may show through
+// between its border, its caption and its controls.
+QStringList showingThrough(gsm& w)
+{
+    ProgressPanel* pane = w.pane();
+    const QImage image = w.grab().toImage();
+    const QColor background = pane->palette().color(QPalette::Window);
+    const int fw = pane->frameWidth();
+    const QRect inside = pane->rect().adjusted(fw, fw, -fw, -fw);
+    QStringList wrong;
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const QPoint p(x, y);
+            if (pane->captionRect().contains(p))
+                continue;
+            bool own = false;
+            for (QWidget* child : pane->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                own = own || (child->isVisible() && child->geometry().contains(p));
+            const QColor c(image.pixel(pane->mapTo(&w, p) * image.devicePixelRatio()));
+            if (!own && c != background && wrong.size() < 5)
+                wrong << QStringLiteral("(%1,%2) %3").arg(x).arg(y).arg(c.name());
+        }
+    }
+    return wrong;
 }
 } // namespace
 
@@ -67,10 +94,18 @@ private slots:
         w.findChild<QLineEdit*>(QString::fromUtf8("lähettäjä"))->setText("401234567");
 
         auto* nappi = w.findChild<QPushButton*>("nappi");
-        auto* pane = w.findChild<QGroupBox*>("pane");
+        auto* pane = w.pane();
         auto* list = w.findChild<QListWidget*>("List1");
         auto* sta = w.findChild<QLabel*>("sta");
+        // While the send waits for the modem, and after it.
+        QStringList duringSend{"not looked at"};
+        QTimer::singleShot(0, &w, [&] {
+            QVERIFY(pane->isVisible());
+            duringSend = showingThrough(w);
+        });
         w.findChild<QPushButton*>(QString::fromUtf8("lähetä"))->click();
+        QCOMPARE(duringSend, QStringList());
+        QCOMPARE(showingThrough(w), QStringList());
 
         QCOMPARE(boxes.count(), 0);
         QVERIFY(pane->isVisible());

@@ -4,8 +4,16 @@
 #include "settings/Profiles.h"
 #include "settings/SettingsStore.h"
 #include "platform/WindowsDirectory.h"
+#include "shell/ProgressPanel.h"
 #include "shell/gsm.h"
 #include "shell/tietoa.h"
+#include "compose/vakiov.h"
+#include "log/Loki.h"
+#include "settings/TCPIP.h"
+#include "settings/asetukset.h"
+#include "settings/sala.h"
+#include "directory/RecipientGrid.h"
+#include "log/SendLog.h"
 #include "support/FileSizeLimit.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/TempDir.h"
@@ -16,7 +24,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -28,6 +35,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -49,6 +57,11 @@ struct FakeHelpViewer : HelpViewer {
     FakeHelpViewer() { setHelpViewer(this); }
     ~FakeHelpViewer() override { setHelpViewer(nullptr); }
     bool showHelpFile(const QString& path) override { files << path; return true; }
+    bool showHelpTopic(const QString& path, const QString& topic) override
+    {
+        files << path + '#' + topic;
+        return true;
+    }
     bool showHelpGuide() override { ++guides; return true; }
     QStringList files;
     int guides = 0;
@@ -114,6 +127,22 @@ QLabel* label(gsm& w, const char* name) { return w.findChild<QLabel*>(QString::f
 QAction* item(gsm& w, const char* name) { return w.findChild<QAction*>(QString::fromUtf8(name)); }
 QString label4(gsm& w) { return label(w, "Label4")->text(); }
 
+// Whether a box shows dark text on the given background: the background at the
+// right end of its text area, and dark glyph pixels somewhere in that area
+// (light text on a light box has none). The frame is left out.
+bool darkTextOn(QWidget* box, const QColor& background)
+{
+    const QImage image = box->grab().toImage();
+    const QRect area = QRect(QPoint(0, 0), image.size()).adjusted(4, 4, -4, -4);
+    if (QColor(image.pixel(area.right(), area.center().y())) != background)
+        return false;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (qGray(image.pixel(x, y)) < 100)
+                return true;
+    return false;
+}
+
 QStringList checkedProfiles(gsm& w)
 {
     QStringList names;
@@ -175,8 +204,8 @@ private slots:
             shown = l->text();
         else if (auto* b = w->findChild<QAbstractButton*>(name))
             shown = b->text();
-        else if (auto* g = w->findChild<QGroupBox*>(name))
-            shown = g->title();
+        else if (auto* p = w->findChild<ProgressPanel*>(name))
+            shown = p->title();
         else
             QFAIL("no such control");
         QCOMPARE(shown, caption);
@@ -350,7 +379,7 @@ private slots:
         auto w = env.load();
         const QString folder = home.path() + "lumora/";
         QCOMPARE(appPaths().dataFolder, folder);
-        QCOMPARE(w->helpFile(), folder + "lumora.hlp");
+        QVERIFY(w->helpFile().startsWith(folder));
         QCOMPARE(QFileInfo(folder).permissions() & 0x0077, QFileDevice::Permissions());
         QVERIFY(QFile::exists(folder + "gsm.ini")); // the first-run step's presets
         QVERIFY(QFile::exists(folder + "vastaan.dat"));
@@ -576,9 +605,9 @@ private slots:
         QCOMPARE(w->viesti()->toPlainText(), QString(150, 'x'));
         QCOMPARE(label4(*w), counter(0));
 
-        // The data card profile leaves the counter until the message changes.
+        // Leaving the TCP profile frees the sender number's room at once.
         item(*w, QString::fromUtf8("molähetys").toUtf8().constData())->trigger();
-        QCOMPARE(label4(*w), counter(0));
+        QCOMPARE(label4(*w), counter(10));
         QTest::keyClick(w->viesti(), Qt::Key_Backspace);
         QCOMPARE(label4(*w), counter(11));
         item(*w, "tcp")->trigger();
@@ -728,6 +757,147 @@ private slots:
         item(*w, "miten")->trigger();
         QCOMPARE(env.help.guides, 1);
         QCOMPARE(env.help.files.size(), 2);
+    }
+
+    void helpKeyOpensEachWindowsTopic_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("topic");
+        QTest::newRow("main window") << "gsm" << QString();
+        QTest::newRow("About box") << "tietoa" << QString();
+        QTest::newRow("settings") << "asetukset" << pick("asetukset", "installningar");
+        QTest::newRow("TCP/IP") << "TCPIP" << "tcpip";
+        QTest::newRow("password") << "sala" << "tcpip";
+        QTest::newRow("nickname") << "nmerkki" << pick("nimimerkki", "signatur");
+        QTest::newRow("standard messages") << "vakiov" << pick("vakioviestit", "standard");
+        QTest::newRow("log") << "Loki" << pick("loki", "logg");
+    }
+    void helpKeyOpensEachWindowsTopic()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, topic);
+        Env env;
+        const QString own = env.data.file(pick("lumora_fi.hlp", "lumora_sv.hlp"));
+        env.data.write(pick("lumora_fi.hlp", "lumora_sv.hlp"), "<p>ohje</p>");
+        auto w = env.load();
+        new vakiov(env.data.path(), w.get());
+        new sala(w.get());
+        new Loki(sendLog(), w.get());
+        QWidget* target = w.get();
+        for (QWidget* child : w->findChildren<QWidget*>())
+            if (child->isWindow() && child->inherits(window.toLatin1().constData()))
+                target = child;
+        QCOMPARE(QString::fromLatin1(target->metaObject()->className()), window);
+        target->show();
+        QWidget* box = target->findChild<QLineEdit*>();
+        QTest::keyClick(box && box->window() == target ? box : target, Qt::Key_F1);
+        QCOMPARE(env.help.files, QStringList{topic.isEmpty() ? own : own + '#' + topic});
+        // The topic is an anchor of the edition's help file.
+        if (!topic.isEmpty()) {
+            QFile help(QStringLiteral(LUMORA_SOURCE_DIR "/data/help/") + pick("lumora_fi.hlp", "lumora_sv.hlp"));
+            QVERIFY(help.open(QIODevice::ReadOnly));
+            QVERIFY(help.readAll().contains(("name=\"" + topic + "\"").toUtf8()));
+        }
+        target->hide();
+    }
+
+    void eachEditionOpensItsOwnHelpFile_data()
+    {
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QString>("opened");
+        const QString own = pick("lumora_fi.hlp", "lumora_sv.hlp");
+        const QString other = pick("lumora_sv.hlp", "lumora_fi.hlp");
+        QTest::newRow("none") << QStringList{} << "lumora.hlp";
+        QTest::newRow("a user's lumora.hlp") << QStringList{"lumora.hlp"} << "lumora.hlp";
+        QTest::newRow("both editions'") << QStringList{"lumora.hlp", own, other} << own;
+        QTest::newRow("only the other edition's") << QStringList{"lumora.hlp", other} << "lumora.hlp";
+    }
+    void eachEditionOpensItsOwnHelpFile()
+    {
+        QFETCH(QStringList, files);
+        QFETCH(QString, opened);
+        Env env;
+        for (const QString& f : files)
+            env.data.write(f, "<p>" + f.toUtf8() + "</p>");
+        auto w = env.load();
+        QCOMPARE(w->helpFile(), env.data.file(opened));
+        item(*w, "help")->trigger();
+        QCOMPARE(env.help.files, QStringList{env.data.file(opened)});
+    }
+
+    void windowsShowTheProgramIcon()
+    {
+        Env env;
+        auto w = env.load();
+        QVERIFY(!w->windowIcon().isNull());
+        QVERIFY(!w->windowIcon().pixmap(32, 32).isNull());
+        const qint64 key = w->windowIcon().cacheKey();
+        for (QWidget* dialog : {static_cast<QWidget*>(w->settingsDialog()), static_cast<QWidget*>(w->tcpipDialog()),
+                                static_cast<QWidget*>(w->aboutBox())})
+            QCOMPARE(dialog->windowIcon().cacheKey(), key);
+    }
+
+    void boxesReadableUnderADarkTheme_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QColor>("background");
+        const QColor cyan(0, 255, 255);
+        QTest::newRow("message") << "viesti" << cyan;
+        QTest::newRow("sender") << QString::fromUtf8("lähettäjä") << cyan;
+        QTest::newRow("marked grid row") << "grid0" << cyan;
+        QTest::newRow("unmarked grid row") << "grid1" << QColor(Qt::white);
+        QTest::newRow("selected standard message") << "vakiov0" << cyan;
+        QTest::newRow("standard message") << "vakiov1" << QColor(Qt::white);
+    }
+    void boxesReadableUnderADarkTheme()
+    {
+        QFETCH(QString, box);
+        QFETCH(QColor, background);
+        // A dark desktop theme: light text on dark boxes.
+        const QPalette normal = QApplication::palette();
+        QPalette dark = normal;
+        for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button})
+            dark.setColor(role, QColor(0x20, 0x20, 0x20));
+        for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            dark.setColor(role, QColor(0xF0, 0xF0, 0xF0));
+        QApplication::setPalette(dark);
+        struct Restore {
+            QPalette p;
+            ~Restore() { QApplication::setPalette(p); }
+        } restore{normal};
+
+        Env env;
+        auto w = env.load();
+        w->show();
+        QWidget* shown = nullptr;
+        if (box == "viesti") {
+            w->viesti()->setPlainText("Hei kaikki");
+            shown = w->viesti()->viewport();
+        } else if (box.startsWith("grid")) {
+            RecipientGrid* grid = w->recipientGrid();
+            for (int row : {0, 1}) {
+                grid->text1(row)->setText(row ? "Berg" : "Aalto");
+                grid->text1(10 + row)->setText(row ? "0402" : "0401");
+            }
+            grid->text1_Click(0);
+            shown = grid->text1(box.back().digitValue());
+        } else if (box.startsWith("vakiov")) {
+            auto* dialog = new vakiov(env.data.path(), w.get());
+            dialog->Form_Load();
+            dialog->show();
+            auto rows = dialog->findChildren<QLineEdit*>("text1");
+            std::sort(rows.begin(), rows.end(),
+                      [](QLineEdit* a, QLineEdit* b) { return a->property("index").toInt() < b->property("index").toInt(); });
+            rows[0]->setText("Kokous alkaa");
+            rows[1]->setText("Tervetuloa");
+            dialog->text1_Click(0);
+            shown = rows[box.back().digitValue()];
+        } else {
+            w->lähettäjä()->setText("0401234567");
+            shown = w->lähettäjä();
+        }
+        QVERIFY(darkTextOn(shown, background));
+        w->hide();
     }
 
     void firstActivationSelectsToTheEnd()

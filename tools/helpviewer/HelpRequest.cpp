@@ -29,6 +29,12 @@ HelpRequest parseHelpArguments(const QStringList& args)
                 return request;
             }
             request.language = value;
+        } else if (!onlyFiles && a == QLatin1String("--topic")) {
+            if (i + 1 == args.size()) {
+                request.error = QStringLiteral("--topic needs the name of a topic");
+                return request;
+            }
+            request.topic = args[++i];
         } else if (!onlyFiles && a.startsWith(QLatin1Char('-')) && a.size() > 1) {
             request.error = QStringLiteral("unknown option %1").arg(a);
             return request;
@@ -49,7 +55,7 @@ HelpRequest parseHelpArguments(const QStringList& args)
 QString helpUsage()
 {
     return QStringLiteral(
-        "usage: lumora-help [--lang fi|sv] FILE\n"
+        "usage: lumora-help [--lang fi|sv] [--topic NAME] FILE\n"
         "       lumora-help [--lang fi|sv] --guide\n"
         "Shows a Lumora help file (HTML, Windows-1252 or UTF-8), or the guide to using help.\n");
 }

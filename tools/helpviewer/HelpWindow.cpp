@@ -1,11 +1,11 @@
 #include "HelpWindow.h"
 
 #include "HelpBrowser.h"
+#include "platform/AppIcon.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
-#include <QIcon>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,7 +17,7 @@ HelpWindow::HelpWindow(const QString& language, QWidget* parent)
     : QMainWindow(parent), m_texts(viewerTexts(language))
 {
     setObjectName(QStringLiteral("HelpWindow"));
-    setWindowIcon(QIcon::fromTheme(QStringLiteral("lumora")));
+    setWindowIcon(lumoraIcon());
     m_browser = new HelpBrowser(m_texts, this);
     setCentralWidget(m_browser);
 
@@ -69,10 +69,12 @@ HelpWindow::HelpWindow(const QString& language, QWidget* parent)
     setWindowTitle(m_texts.title);
 }
 
-void HelpWindow::showFile(const QString& path)
+void HelpWindow::showFile(const QString& path, const QString& topic)
 {
-    m_browser->setSource(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()),
-                         QTextDocument::HtmlResource);
+    QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
+    if (!topic.isEmpty())
+        url.setFragment(topic);
+    m_browser->setSource(url, QTextDocument::HtmlResource);
     m_browser->setFocus();
 }
 
@@ -100,6 +102,9 @@ void HelpWindow::findNext()
 
 void HelpWindow::updateTitle()
 {
+    // A page's own title goes before the viewer's, unless it already says it
+    // (the help file's front page is titled "Lumora – ohje" itself).
     const QString page = m_browser->documentTitle().trimmed();
-    setWindowTitle(page.isEmpty() ? m_texts.title : page + QStringLiteral(" – ") + m_texts.title);
+    const bool saysIt = page.isEmpty() || page.contains(m_texts.title, Qt::CaseInsensitive);
+    setWindowTitle(saysIt ? (page.isEmpty() ? m_texts.title : page) : page + QStringLiteral(" – ") + m_texts.title);
 }

@@ -14,8 +14,9 @@ class HelpWindow : public QMainWindow {
     Q_OBJECT
 public:
     explicit HelpWindow(const QString& language, QWidget* parent = nullptr);
-    // Shows a help file, or a page explaining why it cannot be shown.
-    void showFile(const QString& path);
+    // Shows a help file, at the anchor named topic when one is given, or a
+    // page explaining why it cannot be shown.
+    void showFile(const QString& path, const QString& topic = QString());
     // Shows the built-in guide to using help.
     void showGuide();
     HelpBrowser* browser() const { return m_browser; }

@@ -13,9 +13,9 @@ const ViewerTexts kFinnish{
     QStringLiteral("Tiedostoa %1 ei ole."),
     QStringLiteral("Ohjetiedostoa ei voi lukea"),
     QStringLiteral("Tiedostoa %1 ei voitu lukea: %2."),
-    QStringLiteral("Lumoran ohje on datakansion tiedostossa lumora.hlp. Ensimmäisen käynnistyksen valmistelu "
-                   "(lumora-first-run) kopioi sen sinne; voit kopioida sen myös itse asennuksen kansiosta "
-                   "share/lumora/help (lumora_fi.hlp) nimelle lumora.hlp."),
+    QStringLiteral("Lumoran ohje on datakansion tiedostossa lumora_fi.hlp (tai lumora.hlp). Ensimmäisen "
+                   "käynnistyksen valmistelu (lumora-first-run) kopioi sen sinne; voit kopioida sen myös itse "
+                   "asennuksen kansiosta share/lumora/help."),
     QStringLiteral("qrc:/guide/fi.html"),
 };
 
@@ -31,9 +31,9 @@ const ViewerTexts kSwedish{
     QStringLiteral("Filen %1 finns inte."),
     QStringLiteral("Hjälpfilen kan inte läsas"),
     QStringLiteral("Filen %1 kunde inte läsas: %2."),
-    QStringLiteral("Lumoras hjälp finns i filen lumora.hlp i datamappen. Förberedelsen vid första start "
-                   "(lumora-first-run) kopierar den dit; du kan också själv kopiera den från installationens "
-                   "mapp share/lumora/help (lumora_sv.hlp) med namnet lumora.hlp."),
+    QStringLiteral("Lumoras hjälp finns i filen lumora_sv.hlp (eller lumora.hlp) i datamappen. Förberedelsen "
+                   "vid första start (lumora-first-run) kopierar den dit; du kan också själv kopiera den från "
+                   "installationens mapp share/lumora/help."),
     QStringLiteral("qrc:/guide/sv.html"),
 };
 

@@ -39,7 +39,7 @@ int main(int argc, char* argv[])
     if (request.guide)
         window.showGuide();
     else
-        window.showFile(request.file);
+        window.showFile(request.file, request.topic);
     window.show();
     return app.exec();
 }
