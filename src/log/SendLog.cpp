@@ -2,9 +2,8 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/Cp1252.h"
+#include "platform/DataFile.h"
 #include "settings/Profiles.h"
-
-#include <QFile>
 
 #include <algorithm>
 #include <array>
@@ -177,11 +176,8 @@ void SendLog::addText(const QByteArray& bytes)
 
 bool SendLog::load(const QString& path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError)
+    QByteArray bytes;
+    if (readDataFile(path, &bytes) != DataFileRead::Read)
         return false;
     addText(bytes);
     return true;

@@ -21,6 +21,7 @@
 #include "settings/asetukset.h"
 #include "shell/ShellTexts.h"
 #include "shell/Startup.h"
+#include "shell/StartupFiles.h"
 #include "shell/Twips.h"
 #include "shell/tietoa.h"
 
@@ -310,6 +311,7 @@ gsm::LoadResult gsm::Form_Load()
     m_sendCancel = false;
     setAppPaths(locateAppPaths(windowsDirectory()));
     const AppPaths& paths = appPaths();
+    reportUnreadableStartupFiles(paths);
     m_helpFile = paths.dataFolder + QStringLiteral("lumora.hlp");
     m_tcp->setVisible(tcpProfileAvailable(paths.dataFolder));
     checkProfileItem(profileForStoredName(ReadSetting(kMainSection, QStringLiteral("Asetustiedosto"), paths.indexFile)));
