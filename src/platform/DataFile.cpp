@@ -105,7 +105,8 @@ DataFileRead readDataFile(const QString& path, QByteArray* bytes, int* errorCode
     struct stat st {};
     if (::stat(native.constData(), &st) != 0) {
         code = errno;
-        if (code == ENOENT) {
+        // No file at the name (ENOTDIR: a part of the folder is a file).
+        if (code == ENOENT || code == ENOTDIR) {
             if (errorCode)
                 *errorCode = code;
             return DataFileRead::Missing;

@@ -46,9 +46,9 @@ QString resolvedFilePath(const QString& path);
 
 enum class DataFileRead { Read, Missing, Failed };
 // Reads a whole data file into *bytes. A missing file gives Missing (and no
-// bytes); anything that is not a regular file fails at once with
-// NotRegularFileError; an existing file that cannot be read fails with the
-// error's code and is remembered as unreadable.
+// bytes), also when a part of its folder is no folder; anything that is not a
+// regular file fails at once with NotRegularFileError; an existing file that
+// cannot be read fails with the error's code and is remembered as unreadable.
 DataFileRead readDataFile(const QString& path, QByteArray* bytes, int* errorCode = nullptr);
 
 // Why the file at `path` (links followed) must not be read or replaced: 0 when
