@@ -25,7 +25,11 @@ QSet<QString>& unreadableFiles()
     return files;
 }
 
-QString absoluteResolved(const QString& path) { return QFileInfo(resolvedFilePath(path)).absoluteFilePath(); }
+// The key a file is remembered by: the file a path finally names, absolute and clean.
+QString fileKey(const QString& path)
+{
+    return QDir::cleanPath(QFileInfo(resolvedFilePath(path)).absoluteFilePath());
+}
 
 } // namespace
 
@@ -84,7 +88,7 @@ int dataFileRefusal(const QString& path)
     struct stat st {};
     if (::stat(QFile::encodeName(target).constData(), &st) == 0 && !S_ISREG(st.st_mode))
         return NotRegularFileError;
-    if (unreadableFiles().contains(QFileInfo(target).absoluteFilePath()))
+    if (unreadableFiles().contains(fileKey(target)))
         return NotReadBeforeError;
     return 0;
 }
@@ -97,7 +101,7 @@ DataFileRead readDataFile(const QString& path, QByteArray* bytes, int* errorCode
         if (errorCode)
             *errorCode = e;
         if (e != NotRegularFileError)
-            unreadableFiles().insert(absoluteResolved(path));
+            unreadableFiles().insert(fileKey(path));
         bytes->clear();
         return DataFileRead::Failed;
     };
