@@ -8,6 +8,9 @@
 #   usage: first-run.sh [--edition fi|sv] [--data-only] [data-folder]
 #          (edition default fi; data folder default $XDG_DATA_HOME/lumora)
 set -euo pipefail
+# Everything made here holds or leads to personal data: folders for the owner
+# only (0700), files 0600 unless given a mode of their own below.
+umask 077
 here="$(cd "$(dirname "$0")" && pwd)"
 usage() { echo "usage: first-run.sh [--edition fi|sv] [--data-only] [data-folder]" >&2; exit 2; }
 edition=fi

@@ -2,8 +2,7 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/Cp1252.h"
-
-#include <QFile>
+#include "platform/DataFile.h"
 
 QStringList parseStandardMessages(const QByteArray& bytes)
 {
@@ -30,13 +29,8 @@ QStringList parseStandardMessages(const QByteArray& bytes)
 
 QStringList loadStandardMessages(const QString& path, bool* ok)
 {
-    QFile f(path);
     QByteArray bytes;
-    bool read = f.open(QIODevice::ReadOnly);
-    if (read) {
-        bytes = f.readAll();
-        read = f.error() == QFileDevice::NoError;
-    }
+    const bool read = readDataFile(path, &bytes) == DataFileRead::Read;
     if (ok)
         *ok = read;
     return parseStandardMessages(read ? bytes : QByteArray());

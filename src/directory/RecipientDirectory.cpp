@@ -1,6 +1,7 @@
 #include "directory/RecipientDirectory.h"
 
 #include "directory/DirectoryTexts.h"
+#include "platform/DataFile.h"
 #include "platform/MessageBox.h"
 
 #include <QDir>
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -27,8 +29,15 @@ bool posixRename(const QString& from, const QString& to, QString* error)
     if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
         return true;
     if (error)
-        *error = QString::fromLocal8Bit(std::strerror(errno));
+        *error = fileErrorText(errno);
     return false;
+}
+
+// The reason for a failed read or write of `f`: the system's error, in the
+// edition's words, taken right after the failing call.
+QString reasonOf(const QFile& f, int code)
+{
+    return code != 0 ? fileErrorText(code) : f.errorString();
 }
 
 // Makes the rename itself durable: without this a crash right after it could
@@ -107,6 +116,53 @@ void RecipientDirectory::reportReadFailure(const QString& reason)
     showMessage(directoryTexts().readFailed.arg(QDir::toNativeSeparators(filePath()), reason));
 }
 
+QString RecipientDirectory::tempPath() const
+{
+    const QString target = resolvedFilePath(filePath());
+    if (target == filePath())
+        return m_folder + QStringLiteral("vastaan.$$$");
+    return QFileInfo(target).dir().filePath(QStringLiteral("vastaan.$$$"));
+}
+
+// A file that is not a regular file (a FIFO would block) or that could not be
+// read is never written: says why and returns true.
+bool RecipientDirectory::refuseWrite()
+{
+    const int refusal = dataFileRefusal(filePath());
+    if (refusal == 0)
+        return false;
+    reportWriteFailure(fileErrorText(refusal));
+    return true;
+}
+
+// A new temporary file, never one found at its name (nor through a link
+// there), made for the owner only and then given the directory file's mode.
+bool RecipientDirectory::openTemp(QFile& temp)
+{
+    const QByteArray native = QFile::encodeName(tempPath());
+    ::unlink(native.constData()); // a missing temporary file is the normal case
+    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        reportWriteFailure(fileErrorText(errno));
+        return false;
+    }
+    struct stat st {};
+    if (::stat(QFile::encodeName(filePath()).constData(), &st) == 0 && ::fchmod(fd, st.st_mode & 07777) != 0) {
+        const int code = errno;
+        ::close(fd);
+        ::unlink(native.constData());
+        reportWriteFailure(fileErrorText(code));
+        return false;
+    }
+    if (!temp.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        ::unlink(native.constData());
+        reportWriteFailure(temp.errorString());
+        return false;
+    }
+    return true;
+}
+
 QByteArray RecipientDirectory::pageBytes() const
 {
     QByteArray bytes;
@@ -132,11 +188,13 @@ bool RecipientDirectory::writePageBack(QFile& f)
         bytes.fill('\0', pos - f.size());
     bytes += page;
     const qint64 start = std::min(pos, f.size());
+    errno = 0;
     if (!f.seek(start) || f.write(bytes) != bytes.size() || !f.flush()) {
+        const QString reason = reasonOf(f, errno);
         // The page is written in place: part of it may be on file.
         const WriteStage stage = m_writeStage;
         m_writeStage = WriteStage::Page;
-        reportWriteFailure(f.errorString());
+        reportWriteFailure(reason);
         m_writeStage = stage;
         return false;
     }
@@ -148,9 +206,12 @@ bool RecipientDirectory::writePageBack()
 {
     if (pageBytes() == m_pageOnFile)
         return true;
+    if (refuseWrite())
+        return false;
     QFile f(filePath());
+    errno = 0;
     if (!f.open(QIODevice::ReadWrite)) {
-        reportWriteFailure(f.errorString());
+        reportWriteFailure(reasonOf(f, errno));
         return false;
     }
     return writePageBack(f);
@@ -159,10 +220,19 @@ bool RecipientDirectory::writePageBack()
 void RecipientDirectory::LoadPage(int scrollValue)
 {
     scrollValue = qBound(0, scrollValue, MaxScrollValue);
+    const int refusal = dataFileRefusal(filePath());
     QFile f(filePath());
-    // Opening for reading and writing creates a missing file empty; a file that
-    // may only be read is still shown.
-    const bool writable = f.open(QIODevice::ReadWrite);
+    if (refusal == 0) {
+        // A missing file is made empty, for the owner only.
+        const int fd = ::open(QFile::encodeName(filePath()).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                              0600);
+        if (fd >= 0)
+            ::close(fd);
+    }
+    // A file that may only be read is still shown; one that must not be
+    // written (see refuseWrite) is read, when it is a regular file, but never
+    // opened for writing; anything else is not opened at all.
+    const bool writable = refusal == 0 && f.open(QIODevice::ReadWrite);
     if (scrollValue != pageTop && pageTop >= 0) {
         if (writable)
             writePageBack(f);
@@ -172,7 +242,7 @@ void RecipientDirectory::LoadPage(int scrollValue)
     pageTop = qint16(scrollValue);
 
     int read = 0;
-    if (writable || f.open(QIODevice::ReadOnly)) {
+    if (writable || (refusal != NotRegularFileError && f.open(QIODevice::ReadOnly))) {
         const qint64 pos = qint64(pageTop) * kSize;
         if (f.size() > pos && f.seek(pos)) {
             const QByteArray bytes = f.read(PageRows * kSize);
@@ -189,13 +259,14 @@ void RecipientDirectory::LoadPage(int scrollValue)
 bool RecipientDirectory::replaceFileWithTemp(QFile& temp)
 {
     QString reason;
+    errno = 0;
     bool ok = temp.flush();
+    if (!ok)
+        reason = reasonOf(temp, errno);
     if (ok && ::fsync(temp.handle()) != 0) {
         ok = false;
-        reason = QString::fromLocal8Bit(std::strerror(errno));
+        reason = fileErrorText(errno);
     }
-    if (!ok && reason.isEmpty())
-        reason = temp.errorString();
     temp.close();
     if (ok && temp.error() != QFileDevice::NoError) {
         ok = false;
@@ -203,14 +274,14 @@ bool RecipientDirectory::replaceFileWithTemp(QFile& temp)
     }
     // The rename replaces the old file in one step, so there is never a moment
     // without a complete directory on disk.
-    if (ok && !m_rename(tempPath(), filePath(), &reason))
+    if (ok && !m_rename(tempPath(), resolvedFilePath(filePath()), &reason))
         ok = false;
     if (!ok) {
         QFile::remove(tempPath());
         reportWriteFailure(reason);
         return false;
     }
-    syncFolder(m_folder);
+    syncFolder(QFileInfo(tempPath()).absolutePath());
     return true;
 }
 
@@ -230,18 +301,18 @@ int RecipientDirectory::RewriteDirectory(qint16 mode)
 
 int RecipientDirectory::rewriteWholeFile(qint16 mode)
 {
+    if (refuseWrite())
+        return 0;
 
-    QFile::remove(tempPath()); // a missing temporary file is the normal case
     QFile in(filePath());
+    errno = 0;
     if (!in.open(QIODevice::ReadOnly) && in.exists()) {
-        reportReadFailure(in.errorString());
+        reportReadFailure(reasonOf(in, errno));
         return 0;
     }
-    QFile out(tempPath());
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        reportWriteFailure(out.errorString());
+    QFile out;
+    if (!openTemp(out))
         return 0;
-    }
 
     int count = 0;
     QByteArray pending;
@@ -250,9 +321,10 @@ int RecipientDirectory::rewriteWholeFile(qint16 mode)
     char rec[kSize];
     bool end = !in.isOpen();
     while (!end) {
+        errno = 0;
         const QByteArray chunk = in.read(kChunkRecords * kSize);
         if (in.error() != QFileDevice::NoError) {
-            reportReadFailure(in.errorString());
+            reportReadFailure(reasonOf(in, errno));
             out.close();
             QFile::remove(tempPath());
             return 0;
@@ -292,8 +364,9 @@ int RecipientDirectory::rewriteWholeFile(qint16 mode)
         }
         pending.remove(0, usable);
         if (written.size() >= kChunkRecords * kSize || end) {
+            errno = 0;
             if (out.write(written) != written.size()) {
-                const QString reason = out.errorString();
+                const QString reason = reasonOf(out, errno);
                 out.close();
                 QFile::remove(tempPath());
                 reportWriteFailure(reason);
@@ -443,13 +516,14 @@ bool RecipientDirectory::SortDirectory(qint16 nameStart, qint16 numberStart, qin
         to += kSize;
     }
 
-    QFile temp(tempPath());
-    if (!temp.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        reportWriteFailure(temp.errorString());
+    // The sorted file goes through the temporary file too, so a failure part way
+    // never leaves a half-sorted directory.
+    QFile temp;
+    if (!openTemp(temp))
         return false;
-    }
+    errno = 0;
     if (temp.write(out) != out.size()) {
-        const QString reason = temp.errorString();
+        const QString reason = reasonOf(temp, errno);
         temp.close();
         QFile::remove(tempPath());
         reportWriteFailure(reason);

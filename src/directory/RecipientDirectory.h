@@ -40,10 +40,12 @@ public:
     explicit RecipientDirectory(const QString& dataFolder = QString());
 
     // The folder ends in "/"; the files are folder + "vastaan.dat" and + "vastaan.$$$".
+    // When "vastaan.dat" is a symbolic link, the file it leads to is the one
+    // rewritten, through "vastaan.$$$" in that file's folder: the link stays.
     void setDataFolder(const QString& folder) { m_folder = folder; }
     QString dataFolder() const { return m_folder; }
     QString filePath() const { return m_folder + QStringLiteral("vastaan.dat"); }
-    QString tempPath() const { return m_folder + QStringLiteral("vastaan.$$$"); }
+    QString tempPath() const;
 
     // The program's named state, shared with the grid.
     PageBuffer pageBuffer;      // see PageBuffer
@@ -125,6 +127,8 @@ private:
     bool writePageBack();
     bool writePageBack(class QFile& file);
     int rewriteWholeFile(qint16 mode);
+    bool refuseWrite();
+    bool openTemp(class QFile& temp);
     bool replaceFileWithTemp(class QFile& temp);
     void reportWriteFailure(const QString& reason);
     void reportReadFailure(const QString& reason);

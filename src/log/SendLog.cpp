@@ -2,9 +2,8 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/Cp1252.h"
+#include "platform/DataFile.h"
 #include "settings/Profiles.h"
-
-#include <QFile>
 
 #include <algorithm>
 #include <array>
@@ -208,11 +207,9 @@ void SendLog::addText(QByteArray bytes)
 
 bool readLogFile(const QString& path, QByteArray* bytes)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    *bytes = f.readAll();
-    return f.error() == QFileDevice::NoError;
+    // Only a regular file that can be read is read; one that cannot be read is
+    // remembered, so the log is never saved over it.
+    return readDataFile(path, bytes) == DataFileRead::Read;
 }
 
 bool SendLog::load(const QString& path)

@@ -1,34 +1,94 @@
 #include "platform/AtomicFile.h"
 
-#include <QSaveFile>
+#include "platform/DataFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+bool fail(int code, QString* error)
+{
+    if (error)
+        *error = fileErrorText(code);
+    return false;
+}
+
+// Writes `content` to a new temporary file beside `target` and renames it over
+// `target`. `keep` holds the mode and owner to give it (from the file it
+// replaces), or is null for a new file of the owner only.
+bool replaceFile(const QString& target, const QByteArray& content, const struct stat* keep, QString* error)
+{
+    QByteArray temp = QFile::encodeName(target) + ".XXXXXX";
+    // mkstemp makes the file 0600 and never opens an existing name.
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0)
+        return fail(errno, error);
+    int code = 0;
+    const char* p = content.constData();
+    qsizetype left = content.size();
+    while (left > 0 && code == 0) {
+        const ssize_t n = ::write(fd, p, size_t(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            code = errno;
+        else {
+            p += n;
+            left -= n;
+        }
+    }
+    if (code == 0 && keep) {
+        // Only root can give a file away; for it the file keeps its owner, for
+        // anyone else it already has the owner it had.
+        if (::geteuid() == 0) {
+            [[maybe_unused]] const int owned = ::fchown(fd, keep->st_uid, keep->st_gid);
+        }
+        if (::fchmod(fd, keep->st_mode & 07777) != 0)
+            code = errno;
+    }
+    if (code == 0 && ::fsync(fd) != 0)
+        code = errno;
+    if (::close(fd) != 0 && code == 0)
+        code = errno;
+    if (code == 0 && ::rename(temp.constData(), QFile::encodeName(target).constData()) != 0)
+        code = errno;
+    if (code != 0) {
+        ::unlink(temp.constData());
+        return fail(code, error);
+    }
+    // Makes the rename itself durable.
+    const int dir = ::open(QFile::encodeName(QFileInfo(target).absolutePath()).constData(),
+                           O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
+}
+
+} // namespace
 
 bool writeFileAtomically(const QString& path, const QByteArray& content, QString* error)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = f.errorString();
-        return false;
-    }
-    if (f.write(content) != content.size()) {
-        if (error)
-            *error = f.errorString();
-        f.cancelWriting();
-        return false;
-    }
-    // Qt buffers small writes and only writes them out while committing; a write
-    // that fails there (full disk, file size limit) would still be committed,
-    // replacing the old file with a cut one. Flushing first catches it.
-    if (!f.flush()) {
-        if (error)
-            *error = f.errorString();
-        f.cancelWriting();
-        return false;
-    }
-    if (!f.commit()) {
-        if (error)
-            *error = f.errorString();
-        return false;
-    }
-    return true;
+    const QString target = resolvedFilePath(path);
+    if (const int refusal = dataFileRefusal(target))
+        return fail(refusal, error);
+    struct stat st {};
+    if (::stat(QFile::encodeName(target).constData(), &st) == 0)
+        return replaceFile(target, content, &st, error);
+    if (errno != ENOENT)
+        return fail(errno, error);
+    return replaceFile(target, content, nullptr, error);
+}
+
+bool writeFreshFile(const QString& path, const QByteArray& content, QString* error)
+{
+    return replaceFile(path, content, nullptr, error);
 }

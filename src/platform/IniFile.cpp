@@ -2,6 +2,7 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/Cp1252.h"
+#include "platform/DataFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -144,11 +145,7 @@ Location locate(const std::vector<Line>& lines, const QByteArray& section, const
 
 bool readFile(const QString& file, QByteArray* data)
 {
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    *data = f.readAll();
-    return true;
+    return readDataFile(file, data) == DataFileRead::Read;
 }
 
 // A name given by the caller matches without the blanks around it.

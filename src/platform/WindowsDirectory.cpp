@@ -1,5 +1,7 @@
 #include "platform/WindowsDirectory.h"
 
+#include "platform/DataFile.h"
+
 #include <QDir>
 #include <QStandardPaths>
 
@@ -12,7 +14,7 @@ QString windowsDirectory()
     QString dir = g_override;
     if (dir.isEmpty())
         dir = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/lumora");
-    QDir().mkpath(dir);
+    makePrivateFolder(dir);
     if (!dir.endsWith(QLatin1Char('/')))
         dir += QLatin1Char('/');
     return dir;

@@ -4,6 +4,7 @@
 #include "directory/RecipientRecord.h"
 #include "platform/Clock.h"
 #include "platform/Cp1252.h"
+#include "platform/DataFile.h"
 #include "platform/MessageBox.h"
 #include "send/DataCardTexts.h"
 #include "send/ReceiveWait.h"
@@ -38,6 +39,10 @@ class DirectoryReader {
 public:
     explicit DirectoryReader(const QString& path) : m_file(path)
     {
+        // Anything but a regular file (a FIFO would block the send) is refused.
+        if (dataFileRefusal(path) == NotRegularFileError)
+            throw std::runtime_error("cannot read " + path.toStdString() + ": " +
+                                     fileErrorText(NotRegularFileError).toStdString());
         if (m_file.exists() && !m_file.open(QIODevice::ReadOnly))
             throw std::runtime_error("cannot read " + path.toStdString() + ": " +
                                      m_file.errorString().toStdString());

@@ -1,8 +1,8 @@
 #include "send/DirectoryFileRecipients.h"
 
 #include "platform/Cp1252.h"
+#include "platform/DataFile.h"
 
-#include <QFile>
 #include <stdexcept>
 
 namespace {
@@ -26,13 +26,13 @@ int DirectoryFileRecipients::flushAndCountMarked()
 
 QList<DirectoryEntry> DirectoryFileRecipients::entries()
 {
-    QFile file(m_dataFolder() + QStringLiteral("vastaan.dat"));
     QList<DirectoryEntry> out;
-    if (!file.exists())
-        return out;
-    if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error("cannot read the directory file");
-    const QByteArray all = file.readAll();
+    QByteArray all;
+    switch (readDataFile(m_dataFolder() + QStringLiteral("vastaan.dat"), &all)) {
+    case DataFileRead::Missing: return out;
+    case DataFileRead::Failed: throw std::runtime_error("cannot read the directory file");
+    case DataFileRead::Read: break;
+    }
     // A partial record at the end is not a record.
     for (qsizetype at = 0; at + kRecordSize <= all.size(); at += kRecordSize) {
         const char* r = all.constData() + at;

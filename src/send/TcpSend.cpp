@@ -25,10 +25,12 @@ bool blankOrNul(const QString& field)
     return field.startsWith(QChar(0)) || trimTrailingSpaces(field).isEmpty();
 }
 
+// The exchange files are made afresh for each send: a link or file found at
+// the name is replaced, never written through.
 void writeOrThrow(const QString& path, const QByteArray& bytes)
 {
     QString error;
-    if (!writeFileAtomically(path, bytes, &error))
+    if (!writeFreshFile(path, bytes, &error))
         throw TcpSendError(QStringLiteral("cannot write %1: %2").arg(path, error).toStdString());
 }
 

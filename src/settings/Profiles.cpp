@@ -90,33 +90,6 @@ QString defaultDataFolder()
     return QDir::cleanPath(base) + QStringLiteral("/lumora/");
 }
 
-bool makePrivateFolder(const QString& folder, QString* error)
-{
-    const QString clean = QDir::cleanPath(folder);
-    if (!clean.startsWith(QLatin1Char('/'))) {
-        if (error)
-            *error = QString::fromLocal8Bit(std::strerror(ENOENT));
-        return false;
-    }
-    QString built;
-    for (const QString& part : clean.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-        built += QLatin1Char('/') + part;
-        const QByteArray path = QFile::encodeName(built);
-        if (::mkdir(path.constData(), 0700) == 0 || errno == EEXIST)
-            continue;
-        if (error)
-            *error = QString::fromLocal8Bit(std::strerror(errno));
-        return false;
-    }
-    struct stat st;
-    if (::stat(QFile::encodeName(clean).constData(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-        if (error)
-            *error = QString::fromLocal8Bit(std::strerror(ENOTDIR));
-        return false;
-    }
-    return true;
-}
-
 bool folderIsEmpty(const QString& folder)
 {
     return QDir(folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);

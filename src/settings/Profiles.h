@@ -37,10 +37,6 @@ DataFolderState dataFolderState(const QString& dataFolder);
 // The data folder used when "polku" gives none: $XDG_DATA_HOME/lumora/.
 QString defaultDataFolder();
 
-// Makes `folder` and any missing parents, each new one readable by the user
-// only (0700). False with the reason in *error when it cannot be made.
-bool makePrivateFolder(const QString& folder, QString* error);
-
 // True when the folder holds no entries at all.
 bool folderIsEmpty(const QString& folder);
 

@@ -1,6 +1,7 @@
 #include "shell/DataFolderSetup.h"
 
 #include "config-lumora.h"
+#include "platform/DataFile.h"
 #include "platform/MessageBox.h"
 #include "settings/SettingsStore.h"
 #include "shell/ShellTexts.h"
@@ -53,7 +54,7 @@ bool useDefaultFolder(AppPaths& paths, bool storeAsPolku)
     QString reason;
     if (!makePrivateFolder(folder, &reason) || dataFolderState(folder) != DataFolderState::Usable) {
         if (reason.isEmpty())
-            reason = QString::fromLocal8Bit(std::strerror(EACCES));
+            reason = fileErrorText(EACCES);
         showMessage(t.dataFolderUnusable.arg(shown(folder), reason), MsgIcon::Critical);
         return false;
     }

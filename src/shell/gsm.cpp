@@ -25,6 +25,7 @@
 #include "shell/ProgressPanel.h"
 #include "shell/ShellTexts.h"
 #include "shell/Startup.h"
+#include "shell/StartupFiles.h"
 #include "shell/Twips.h"
 #include "shell/tietoa.h"
 
@@ -341,6 +342,7 @@ gsm::LoadResult gsm::Form_Load()
     }
     setAppPaths(located);
     const AppPaths& paths = appPaths();
+    reportUnreadableStartupFiles(paths);
     m_helpFile = helpFileIn(paths.dataFolder, shellTexts().helpLanguage);
     m_tcp->setVisible(tcpProfileAvailable(paths.dataFolder));
     checkProfileItem(profileForStoredName(ReadSetting(kMainSection, QStringLiteral("Asetustiedosto"), paths.indexFile)));

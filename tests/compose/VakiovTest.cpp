@@ -1,5 +1,6 @@
 #include "compose/RemainingChars.h"
 #include "compose/vakiov.h"
+#include "platform/DataFile.h"
 #include "support/FileSizeLimit.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/TempDir.h"
@@ -13,7 +14,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cerrno>
 #include <functional>
+#include <optional>
 
 namespace {
 #ifdef LUMORA_TEST_SWEDISH
@@ -22,6 +25,8 @@ const QString kCounter = QStringLiteral(" tecken kvar");
 const QString kChoose = QString::fromUtf8("&Välj");
 const QString kClose = QString::fromUtf8("&Stäng");
 const QString kChooseFirst = QString::fromUtf8("Välj först en standardmeddelanden");
+const QString kTooLarge = QString::fromUtf8("Filen är för stor");
+const QString kNotRead = QString::fromUtf8("Filen kunde inte läsas och ersattes därför inte");
 QString tooLong(int maximum) { return QStringLiteral("Meddelandelängd: 1 - max.  %1 tecken").arg(maximum); }
 #else
 const QString kCaption = QStringLiteral("Vakioviestit");
@@ -29,6 +34,8 @@ const QString kCounter = QString::fromUtf8(" merkkiä jäljellä");
 const QString kChoose = QStringLiteral("&Valitse");
 const QString kClose = QStringLiteral("&Sulje");
 const QString kChooseFirst = QStringLiteral("Valitse vakioviesti ensin");
+const QString kTooLarge = QString::fromUtf8("Tiedosto on liian suuri");
+const QString kNotRead = QString::fromUtf8("Tiedostoa ei voitu lukea, joten sitä ei korvattu");
 QString tooLong(int maximum) { return QString::fromUtf8("Viesti saa olla korkeintaan %1 merkkiä pitkä!").arg(maximum); }
 #endif
 
@@ -373,24 +380,42 @@ private slots:
         QCOMPARE(boxes.count(), 0);
     }
 
+    // A save that fails says why in the edition's words and leaves the old
+    // file whole; a file that could not be read is never saved over.
+    void failedSaveIsReportedAndOldFileKept_data()
+    {
+        QTest::addColumn<bool>("unreadable");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("file too large") << false << kTooLarge;
+        QTest::newRow("could not be read") << true << kNotRead;
+    }
     void failedSaveIsReportedAndOldFileKept()
     {
+        QFETCH(bool, unreadable);
         TempDir d;
         const QByteArray old = numberedLines(3);
         d.write("vakiot.dat", old);
         ScriptedMessageBoxes boxes;
+        if (unreadable)
+            setDataFileReadFault([](const QString&) { return EIO; });
         vakiov dialog(d.path());
         const QString out = runWith(dialog, "N/B", [&] {
+            setDataFileReadFault(nullptr);
             row(dialog, 5)->setText(QString(150, 'z'));
-            clickRow(dialog, 1);
-            FileSizeLimit limit(20);
+            clickRow(dialog, unreadable ? 5 : 1);
+            std::optional<FileSizeLimit> limit;
+            if (!unreadable)
+                limit.emplace(20);
             button(dialog, "Command3D1")->click();
         });
+        forgetUnreadableDataFiles();
         QCOMPARE(boxes.count(), 1);
         QVERIFY(boxes.last().text.contains(d.file("vakiot.dat")));
+        QFETCH(QString, reason);
+        QVERIFY2(boxes.last().text.contains(reason), qPrintable(boxes.last().text));
         QCOMPARE(d.read("vakiot.dat"), old);
         // The choice itself still goes into the message.
-        QCOMPARE(out, QString("N/viesti 1"));
+        QCOMPARE(out, unreadable ? "N/" + QString(150, 'z') : QString("N/viesti 1"));
     }
 };
 

@@ -1,6 +1,8 @@
 #include "directory/DirectoryTexts.h"
 #include "directory/RecipientDirectory.h"
 #include "DirectoryTestData.h"
+#include "platform/DataFile.h"
+#include "support/PlantedFifo.h"
 #include "support/ScriptedMessageBoxes.h"
 
 #include <QDir>
@@ -9,7 +11,9 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <sys/stat.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -22,6 +26,12 @@ QByteArray records(const QList<QByteArray>& list)
     for (const QByteArray& r : list)
         out += r;
     return out;
+}
+
+int fileMode(const QString& path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
 }
 
 // A directory of n entries "Name<i>" with numbers "<i+1>".
@@ -45,12 +55,98 @@ private slots:
         dir.LoadPage(0);
         QVERIFY(QFile::exists(d.file("vastaan.dat")));
         QCOMPARE(QFileInfo(d.file("vastaan.dat")).size(), 0);
+        QCOMPARE(fileMode(d.file("vastaan.dat")), 0600);
         QCOMPARE(dir.pageTop, qint16(0));
         for (int row = 0; row < 8; ++row) {
             QVERIFY(dir.pageBuffer[size_t(row)].isBlank());
             for (int col = 0; col < 5; ++col)
                 QCOMPARE(dir.boxText(col * 10 + row), QString());
         }
+    }
+
+    // A rewrite or a sort keeps the file's mode, and a link at "vastaan.dat"
+    // stays a link whose target is the file rewritten.
+    void rewriteKeepsModeAndLink_data()
+    {
+        QTest::addColumn<bool>("sort");
+        QTest::addColumn<bool>("linked");
+        QTest::addColumn<int>("mode");
+        QTest::newRow("rewrite, private") << false << false << 0600;
+        QTest::newRow("sort, group") << true << false << 0640;
+        QTest::newRow("rewrite through a link") << false << true << 0600;
+        QTest::newRow("sort through a link") << true << true << 0644;
+    }
+    void rewriteKeepsModeAndLink()
+    {
+        QFETCH(bool, sort);
+        QFETCH(bool, linked);
+        QFETCH(int, mode);
+        TempDir d;
+        QVERIFY(QDir().mkpath(d.file("data")) && QDir().mkpath(d.file("shared")));
+        const QString real = d.file(linked ? "shared/people.dat" : "data/vastaan.dat");
+        d.write(linked ? "shared/people.dat" : "data/vastaan.dat",
+                records({record("2", "b", {}, {}, {}, -1), blankRecord(), record("1", "a")}));
+        QCOMPARE(::chmod(QFile::encodeName(real).constData(), mode_t(mode)), 0);
+        if (linked)
+            QCOMPARE(::symlink("../shared/people.dat", QFile::encodeName(d.file("data/vastaan.dat")).constData()), 0);
+        ScriptedMessageBoxes boxes;
+        RecipientDirectory dir(d.file("data/"));
+        dir.LoadPage(0);
+        if (sort)
+            QVERIFY(dir.sortBy(RecipientDirectory::ByName));
+        else
+            QCOMPARE(dir.RewriteDirectory(RecipientDirectory::ClearMarks), 0);
+        QCOMPARE(boxes.count(), 0);
+        QCOMPARE(QFileInfo(d.file("data/vastaan.dat")).isSymLink(), linked);
+        QCOMPARE(names(d.read(linked ? "shared/people.dat" : "data/vastaan.dat")),
+                 sort ? QStringList({"a", "b"}) : QStringList({"b", "a"}));
+        QCOMPARE(fileMode(real), mode);
+        QCOMPARE(QDir(d.file("data")).entryList(QDir::Files | QDir::System).size(), 1);
+    }
+
+    // A FIFO at the file's name, or a file that could not be read, is never
+    // opened for writing nor replaced: each save says why and leaves it.
+    void refusedFileStaysAsItIs_data()
+    {
+        QTest::addColumn<bool>("fifo");
+        QTest::newRow("fifo") << true;
+        QTest::newRow("unreadable") << false;
+    }
+    void refusedFileStaysAsItIs()
+    {
+        QFETCH(bool, fifo);
+        TempDir d;
+        const QByteArray before = numbered(20);
+        std::unique_ptr<PlantedFifo> planted;
+        if (fifo) {
+            planted = std::make_unique<PlantedFifo>(d.file("vastaan.dat"));
+        } else {
+            d.write("vastaan.dat", before);
+            setDataFileReadFault([](const QString&) { return EIO; });
+            QByteArray ignored;
+            QCOMPARE(readDataFile(d.file("vastaan.dat"), &ignored), DataFileRead::Failed);
+            setDataFileReadFault(nullptr);
+        }
+        ScriptedMessageBoxes boxes;
+        RecipientDirectory dir(d.path());
+        dir.LoadPage(0);
+        dir.storeBoxText(0, "edited");
+        dir.LoadPage(8);
+        QCOMPARE(dir.RewriteDirectory(RecipientDirectory::ClearMarks), 0);
+        QVERIFY(dir.failed());
+        QVERIFY(!dir.sortBy(RecipientDirectory::ByName));
+        QVERIFY(boxes.count() >= 2);
+        const QString why = fileErrorText(fifo ? int(NotRegularFileError) : int(NotReadBeforeError));
+        for (const auto& b : boxes.shown())
+            QVERIFY2(b.text.contains(d.file("vastaan.dat")) && b.text.contains(why), qPrintable(b.text));
+        if (fifo) {
+            QVERIFY(planted->stillThere());
+            QVERIFY(!planted->rescued());
+        } else {
+            QCOMPARE(d.read("vastaan.dat"), before);
+            forgetUnreadableDataFiles();
+        }
+        QVERIFY(!QFile::exists(d.file("vastaan.$$$")));
     }
 
     void pageAtTheEndOfTheFile()

@@ -13,12 +13,18 @@ mkdir -p "$HOME"
 ini="$HOME/.config/lumora/lumora.ini"
 data="$HOME/.local/share/lumora"
 
-"$script" >/dev/null || fail "first run"
+(umask 022; "$script" >/dev/null) || fail "first run"
 expected=$(printf '[Lumora]\r\npolku=%s/\r\nAsetustiedosto=gsm.ini\r\n' "$data" | iconv -f UTF-8 -t CP1252)
 [ "$(cat "$ini")" = "$expected" ] || { od -c "$ini" >&2; fail "index file"; }
 for f in DTP2.ini asetus.ini dms.ini gsm.ini tcp.ini; do
   [ -f "$data/$f" ] || fail "$f not copied"
-  [ "$(stat -c %a "$data/$f")" = 600 ] || fail "$f readable by others"
+done
+# Personal data for the owner only, whatever the umask.
+for p in "$data" "$HOME/.config/lumora" "$HOME/.local/share"; do
+  [ "$(stat -c %a "$p")" = 700 ] || fail "$p is $(stat -c %a "$p"), not 700"
+done
+for p in "$data"/*.ini "$data/vastaan.dat" "$ini"; do
+  [ "$(stat -c %a "$p")" = 600 ] || fail "$p is $(stat -c %a "$p"), not 600"
 done
 
 # The demo directory: whole 102-byte records, names in Windows-1252, two groups,

@@ -1,5 +1,6 @@
 #include "GatewayJob.h"
 
+#include "support/PlantedFifo.h"
 #include "support/TempDir.h"
 
 #include <QTest>
@@ -86,6 +87,15 @@ private slots:
         QVERIFY(a);
         QCOMPARE(a->size(), size_t(2));
         QCOMPARE(QByteArray::fromStdString((*a)[1]), QByteArray("0402\x1d" "9"));
+
+        // Anything but a regular file fails at once: a FIFO no one writes would
+        // block the call for good, a folder is no file.
+        PlantedFifo fifo(d.file("fifo.dat"));
+        QVERIFY(fifo.made());
+        QVERIFY(!readAddressFile(d.file("fifo.dat").toStdString()));
+        QVERIFY(!readMessageFile(d.file("fifo.dat").toStdString()));
+        QVERIFY(!fifo.rescued());
+        QVERIFY(!readAddressFile(d.path().toStdString()));
     }
 };
 

@@ -1,5 +1,6 @@
 #include "log/Loki.h"
 #include "log/SendLog.h"
+#include "platform/DataFile.h"
 #include "support/FileSizeLimit.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/TempDir.h"
@@ -8,17 +9,24 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <cerrno>
+#include <optional>
+
 namespace {
 #ifdef LUMORA_TEST_SWEDISH
 const QString kCaption = QStringLiteral("Log");
 const QString kDelete = QStringLiteral("&Ta bort");
 const QString kClose = QString::fromUtf8("&Stäng");
 const QString kAskBefore = QStringLiteral("Vill du radera '");
+const QString kTooLarge = QString::fromUtf8("Filen är för stor");
+const QString kNotRead = QString::fromUtf8("Filen kunde inte läsas och ersattes därför inte");
 #else
 const QString kCaption = QStringLiteral("Loki");
 const QString kDelete = QStringLiteral("&Poista");
 const QString kClose = QStringLiteral("&Sulje");
 const QString kAskBefore = QStringLiteral("Poistetaanko '");
+const QString kTooLarge = QString::fromUtf8("Tiedosto on liian suuri");
+const QString kNotRead = QString::fromUtf8("Tiedostoa ei voitu lukea, joten sitä ei korvattu");
 #endif
 QString question(const QString& line) { return kAskBefore + line + QStringLiteral("' ?"); }
 
@@ -177,21 +185,41 @@ private slots:
         QCOMPARE(boxes.count(), 0);
     }
 
+    // A save that fails says why in the edition's words and leaves the old
+    // file whole; a log that could not be read is never saved over.
+    void failedSaveIsReportedAndOldFileKept_data()
+    {
+        QTest::addColumn<bool>("unreadable");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("file too large") << false << kTooLarge;
+        QTest::newRow("could not be read") << true << kNotRead;
+    }
     void failedSaveIsReportedAndOldFileKept()
     {
+        QFETCH(bool, unreadable);
         TempDir d;
         const QByteArray old("01.01.01 00:00 old\r\n");
         d.write("loki.txt", old);
         SendLog log;
+        if (unreadable) {
+            setDataFileReadFault([](const QString&) { return EIO; });
+            QVERIFY(!log.load(d.file("loki.txt")));
+            setDataFileReadFault(nullptr);
+        }
         for (int i = 0; i < 100; ++i)
             log.insertLine(QStringLiteral("line %1 long enough to pass the limit").arg(i));
         ScriptedMessageBoxes boxes;
         {
-            FileSizeLimit limit(64);
+            std::optional<FileSizeLimit> limit;
+            if (!unreadable)
+                limit.emplace(64);
             QVERIFY(!saveSendLogFile(log, d.file("loki.txt")));
         }
+        forgetUnreadableDataFiles();
         QCOMPARE(boxes.count(), 1);
         QVERIFY(boxes.last().text.contains(d.file("loki.txt")));
+        QFETCH(QString, reason);
+        QVERIFY2(boxes.last().text.contains(reason), qPrintable(boxes.last().text));
         QCOMPARE(boxes.last().icon, MsgIcon::Exclamation);
         QCOMPARE(d.read("loki.txt"), old);
     }

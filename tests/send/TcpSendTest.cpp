@@ -7,6 +7,7 @@
 #include "support/TempDir.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTest>
 
 namespace {
@@ -313,14 +314,26 @@ private slots:
         QCOMPARE(got, (QStringList{QString("123") + QChar(29) + "123", QString("4567") + QChar(29) + "4567"}));
     }
 
+    // The exchange files are made afresh, for the owner only: links planted at
+    // their names are replaced and their targets left alone.
     void libraryMissingLeavesTheAddressFile()
     {
         setGatewayLibraryName(QStringLiteral("liblumora_nosuchgateway.so"));
         TempDir d;
+        for (const char* name : {"viesti.dat", "$$$.dat"}) {
+            d.write(QString("target-") + name, "someone else's");
+            QVERIFY(QFile::link(d.file(QString("target-") + name), d.file(name)));
+        }
         QVector<Line> lines;
         QVERIFY_THROWS_EXCEPTION(GatewayCallError, lines = send(d, "127.0.0.1:1"));
         QVERIFY(lines.isEmpty());
         QCOMPARE(d.read("$$$.dat"), QByteArray("0401111111\r\n0403333333\r\n"));
+        for (const char* name : {"viesti.dat", "$$$.dat"}) {
+            QCOMPARE(d.read(QString("target-") + name), QByteArray("someone else's"));
+            QVERIFY(!QFileInfo(d.file(name)).isSymLink());
+            QCOMPARE(QFileInfo(d.file(name)).permissions() & ~(QFile::ReadUser | QFile::WriteUser),
+                     QFile::ReadOwner | QFile::WriteOwner);
+        }
     }
 
     void unwritableDataFolderRaises()

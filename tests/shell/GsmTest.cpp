@@ -1,4 +1,6 @@
 #include "platform/Cp1252.h"
+#include "log/SendLog.h"
+#include "platform/DataFile.h"
 #include "platform/HelpViewer.h"
 #include "platform/SingleInstance.h"
 #include "settings/Profiles.h"
@@ -15,6 +17,7 @@
 #include "directory/RecipientGrid.h"
 #include "log/SendLog.h"
 #include "support/FileSizeLimit.h"
+#include "support/PlantedFifo.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/TempDir.h"
 #include "support/TestClock.h"
@@ -480,6 +483,53 @@ private slots:
         w.close();
         QCOMPARE(env.iniBytes(), before);
         QCOMPARE(ended.count(), 0);
+    }
+
+    // A data file that cannot be read, or a FIFO at its name, is named in one
+    // message at start-up; neither start-up nor closing blocks on it, and
+    // closing leaves it as it was.
+    void unreadableDataFileIsNamedAndKept_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("fifo");
+        for (const char* name : {"loki.txt", "vastaan.dat", "vakiot.dat"}) {
+            QTest::addRow("%s unreadable", name) << QString(name) << false;
+            QTest::addRow("%s a fifo", name) << QString(name) << true;
+        }
+    }
+    void unreadableDataFileIsNamedAndKept()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, fifo);
+        Env env;
+        const QString path = env.data.file(name);
+        const QByteArray before = name == "vastaan.dat" ? QByteArray(102, 'x') : QByteArray("kept\r\n");
+        std::unique_ptr<PlantedFifo> planted;
+        if (fifo) {
+            planted = std::make_unique<PlantedFifo>(path);
+        } else {
+            env.data.write(name, before);
+            setDataFileReadFault([&](const QString& p) { return p == path ? EIO : 0; });
+        }
+        auto w = env.load();
+        setDataFileReadFault(nullptr);
+        QVERIFY(env.boxes.count() >= 1);
+        const QString report = env.boxes.shown().first().text;
+        QVERIFY2(report.startsWith(pick("Näitä tiedostoja ei voi lukea:\n", "Dessa filer kan inte läsas:\n")) &&
+                     report.contains(path + ": " +
+                                     (fifo ? pick("Nimellä ei ole tavallinen tiedosto", "Namnet är inte en vanlig fil")
+                                           : pick("Levyn luku- tai kirjoitusvirhe", "Läs- eller skrivfel på disken"))),
+                 qPrintable(report));
+        sendLog().insertLine("01.01.01 00:00 new line");
+        w->Form_Unload();
+        forgetUnreadableDataFiles();
+        sendLog().clear();
+        if (fifo) {
+            QVERIFY(planted->stillThere());
+            QVERIFY(!planted->rescued());
+        } else {
+            QCOMPARE(env.data.read(name), before);
+        }
     }
 
     void anotherInstanceEndsAfterTheSplashWritingNothing()
