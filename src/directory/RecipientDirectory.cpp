@@ -412,6 +412,8 @@ bool RecipientDirectory::SortDirectory(qint16 nameStart, qint16 numberStart, qin
         return false;
     const auto stage = qScopeGuard([this] { m_writeStage = WriteStage::Nothing; });
     m_writeStage = pageChanged ? WriteStage::PageWritten : WriteStage::Nothing;
+    if (refuseWrite())
+        return false;
     QFile::remove(tempPath()); // a missing temporary file is the normal case
     QByteArray bytes;
     {

@@ -9,6 +9,7 @@
 #include "platform/AppIcon.h"
 #include "platform/BoxPalette.h"
 #include "platform/Clock.h"
+#include "platform/DataFile.h"
 #include "platform/DesktopServices.h"
 #include "platform/HelpViewer.h"
 #include "platform/MessageBox.h"
@@ -352,7 +353,10 @@ gsm::LoadResult gsm::Form_Load()
 
     const FileSizeQuery directory = queryFileSize(paths.dataFolder + QStringLiteral("vastaan.dat"));
     if (directory.status == FileSizeQuery::Failed) {
-        showMessage(directory.error, MsgIcon::Exclamation);
+        // A directory file that start-up has already named as unreadable is not
+        // reported a second time.
+        if (dataFileRefusal(paths.dataFolder + QStringLiteral("vastaan.dat")) == 0)
+            showMessage(directory.error, MsgIcon::Exclamation);
         m_tietoa->hide();
         return LoadResult::Failed;
     }

@@ -386,9 +386,13 @@ private slots:
         QCOMPARE(QFileInfo(folder).permissions() & 0x0077, QFileDevice::Permissions());
         QVERIFY(QFile::exists(folder + "gsm.ini")); // the first-run step's presets
         QVERIFY(QFile::exists(folder + "vastaan.dat"));
-        QCOMPARE(env.boxes.count(), 1);
-        QCOMPARE(env.boxes.last().icon, MsgIcon::Information);
-        QVERIFY(env.boxes.last().text.contains(folder));
+        // Told once; a folder in the index file's place is also named as a file
+        // that cannot be read.
+        QCOMPARE(env.boxes.count(), index == "/" ? 2 : 1);
+        if (index == "/")
+            QVERIFY(env.boxes.last().text.contains(env.conf.file("lumora.ini")));
+        QCOMPARE(env.boxes.shown().first().icon, MsgIcon::Information);
+        QVERIFY(env.boxes.shown().first().text.contains(folder));
         if (stored)
             QCOMPARE(ReadSetting("Lumora", "polku", env.conf.file("lumora.ini")), folder);
         QVERIFY(QFileInfo(env.conf.file("lumora.ini")).isDir() == (index == "/"));
@@ -475,8 +479,9 @@ private slots:
         gsm w;
         QSignalSpy ended(&w, &gsm::ended);
         QCOMPARE(w.Form_Load(), gsm::LoadResult::Failed);
+        // Named once, by the start-up check of the data files.
         QCOMPARE(env.boxes.count(), 1);
-        QCOMPARE(env.boxes.last().text, QString::fromLocal8Bit(strerror(EISDIR)));
+        QVERIFY(env.boxes.last().text.contains(env.data.file("vastaan.dat")));
         QCOMPARE(env.boxes.last().caption, QString("Lumora"));
         QCOMPARE(int(env.boxes.last().buttons), int(MsgButtons::Ok));
         w.lähettäjä()->setText("999");
