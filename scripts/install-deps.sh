@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Lumora needs to build, test and run, if missing.
+#   usage: install-deps.sh [packaging]
+#   packaging: also the tools that make and check the Debian packages
 set -euo pipefail
 pkgs=(cmake ninja-build g++ pkg-config ccache qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev
       xvfb xauth python3 libsmpp34-dev)
+if [ "${1:-}" = packaging ]; then
+  pkgs+=(debhelper dpkg-dev lintian appstream desktop-file-utils)
+fi
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
