@@ -38,7 +38,7 @@ ls -1 "$out"
 [ -n "$check" ] || exit 0
 
 fail() { echo "package.sh: $*" >&2; exit 1; }
-lintian_out=$(lintian --info --fail-on error,warning "$out"/*.deb "$out"/*.ddeb) ||
+lintian_out=$(lintian --display-info --fail-on error,warning "$out"/*.deb 2>&1) ||
   { echo "$lintian_out"; fail "lintian found errors or warnings"; }
 [ -z "$lintian_out" ] || echo "$lintian_out"
 # Every binary carries the hardening flags: lintian's notes on them are only
@@ -48,11 +48,10 @@ lintian_out=$(lintian --info --fail-on error,warning "$out"/*.deb "$out"/*.ddeb)
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 for deb in "$out"/*.deb; do dpkg-deb -x "$deb" "$root"; done
-for f in "$root"/usr/share/metainfo/*.xml; do
-  v=$(appstreamcli validate --no-net "$f" 2>&1) || { echo "$v"; fail "appstreamcli validate $f"; }
-  echo "$v"
-  ! grep -q '^[EW]:' <<<"$v" || fail "AppStream warnings in $f"
-done
+# The AppStream description with the desktop entries and icon it names, as installed.
+v=$(appstreamcli validate-tree --no-net "$root" 2>&1) || { echo "$v"; fail "appstreamcli validate-tree"; }
+echo "$v"
+! grep -q '^ *[EW]:' <<<"$v" || fail "AppStream errors or warnings"
 for f in "$root"/usr/share/applications/*.desktop; do
   v=$(desktop-file-validate "$f" 2>&1) && [ -z "$v" ] || { echo "$v"; fail "desktop-file-validate $f"; }
 done

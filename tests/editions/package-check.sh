@@ -11,7 +11,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 root=$(mktemp -d)
 home=$(mktemp -d)
 trap 'rm -rf "$root" "$home"' EXIT
-for deb in "$dir"/*.deb "$dir"/*.ddeb; do dpkg-deb -x "$deb" "$root"; done
+for deb in "$dir"/*.deb; do dpkg-deb -x "$deb" "$root"; done
 version=$(dpkg-deb -f "$dir"/lumora_*.deb Version)
 
 # Every program and the library: stripped, with its debug file under its build id.
