@@ -15,7 +15,7 @@ case "${1:-}" in
   --check) check=1 ;;
   *) echo "usage: package.sh [--check]" >&2; exit 2 ;;
 esac
-scripts/install-deps.sh packaging
+scripts/install-deps.sh packaging ${check:+package-checks}
 build="$(realpath -m "${LUMORA_BUILD_DIR:-build}")"
 out="$build/packages"
 stage="$build/debian-package"
@@ -25,6 +25,11 @@ stage="$build/debian-package"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 grep -qx 'CMAKE_INSTALL_LIBDIR:PATH=lib' "$build/CMakeCache.txt" ||
   { echo "package.sh: $build must install its library into lib (CMAKE_INSTALL_LIBDIR=lib)" >&2; exit 1; }
+# The packages' version is the program's.
+version=$(dpkg-parsechangelog -l packaging/debian/changelog -S Version)
+project=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+[ "$version" = "$project" ] ||
+  { echo "package.sh: packaging/debian/changelog is at $version, the program at $project" >&2; exit 1; }
 targets=(lumoraf lumoras sendual lumora-help lumora-sim lumora-cardsim lumora_smppserver)
 [ -z "$check" ] || targets+=(lumora_gateway_probe)
 cmake --build "$build" -j"$(nproc)" --target "${targets[@]}"
