@@ -1,8 +1,18 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Lumora needs to build, test and run, if missing.
+#   usage: install-deps.sh [packaging] [package-checks]
+#   packaging       also what makes the Debian packages (scripts/package.sh)
+#   package-checks  also what checks them (scripts/package.sh --check)
 set -euo pipefail
 pkgs=(cmake ninja-build g++ pkg-config ccache qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev
       xvfb xauth python3 libsmpp34-dev)
+for group in "$@"; do
+  case "$group" in
+    packaging) pkgs+=(debhelper dpkg-dev) ;;
+    package-checks) pkgs+=(lintian appstream desktop-file-utils) ;;
+    *) echo "install-deps.sh: unknown group $group" >&2; exit 2 ;;
+  esac
+done
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -29,6 +29,10 @@ for f in DTP2.ini asetus.ini dms.ini gsm.ini tcp.ini; do need "$datadir/lumora/p
 need "$datadir/applications/lumoraf.desktop"
 need "$datadir/applications/lumoras.desktop"
 need "$datadir/icons/hicolor/scalable/apps/lumora.svg"
+need "$datadir/metainfo/example.lumora.lumora.metainfo.xml"
+for m in lumoraf lumoras lumora-start lumora-first-run lumora-sim lumora-cardsim lumora-smppserver; do
+  need "$datadir/man/man1/$m.1"
+done
 need_exec "$libexecdir/lumora/lumora-first-run"
 # The help viewer where the editions look for it: libexec/lumora beside their
 # own bin folder. And each edition's help file.
