@@ -45,23 +45,17 @@ headless() {
 }
 for pair in lumoraf:fi lumoras:sv; do
   e=${pair%:*} edition=${pair#*:}
+  out=$(headless "$root/usr/bin/$e" --version) || fail "$e --version did not answer"
+  grep -qF "${version%%-*}" <<<"$out" || fail "$e --version printed: $out"
+  # Started through the launcher it prepares the user's data folder and keeps
+  # running (until stopped).
+  rm -rf "$home/.config" "$home/.local"
   set +e
-  out=$(headless "$root/usr/bin/$e" --version 2>&1)
+  headless "$root/usr/bin/lumora-start" "$edition" >/dev/null 2>&1
   rc=$?
   set -e
-  if [ "$rc" = 0 ]; then
-    grep -qF "$version" <<<"$out" || fail "$e --version printed: $out"
-  else
-    # An edition that does not answer --version yet: started through the
-    # launcher it prepares the user's data folder and keeps running (until stopped).
-    rm -rf "$home/.config" "$home/.local"
-    set +e
-    headless "$root/usr/bin/lumora-start" "$edition" >/dev/null 2>&1
-    rc=$?
-    set -e
-    [ "$rc" = 124 ] || fail "lumora-start $edition ended with $rc instead of running $e"
-    cmp -s "$root/usr/share/lumora/help/lumora_$edition.hlp" "$home/.local/share/lumora/lumora.hlp" ||
-      fail "lumora-start $edition did not prepare the data folder"
-  fi
+  [ "$rc" = 124 ] || fail "lumora-start $edition ended with $rc instead of running $e"
+  cmp -s "$root/usr/share/lumora/help/lumora_$edition.hlp" "$home/.local/share/lumora/lumora_$edition.hlp" ||
+    fail "lumora-start $edition did not prepare the data folder"
 done
 echo "packages install and start OK"
