@@ -120,6 +120,11 @@ private slots:
         QCOMPARE(log.size(), 1);
         QVERIFY(log[0].endsWith(QString::fromUtf8(" Palvelukeskus vastaanottanut viestin, Märta, 0401111111")));
 
+        // LUMORA_SCREENSHOT=file.png keeps a picture of the window after the send
+        // (the README's picture of the progress panel is made this way).
+        if (qEnvironmentVariableIsSet("LUMORA_SCREENSHOT"))
+            w.grab().save(qEnvironmentVariable("LUMORA_SCREENSHOT"));
+
         const QList<QJsonObject> got = sim.accepted();
         QCOMPARE(got.size(), 1);
         QCOMPARE(got[0]["sender"].toString(), QString("358401234567"));
