@@ -142,9 +142,16 @@ for header, body in sections:
 if mode == "remove" and not found:
     sys.exit(0)
 tmp = ini + ".tmp"
-with open(tmp, "wb") as f:
+# The index file keeps its mode (the user's alone when new), as the program keeps it.
+try:
+    keep = os.stat(ini).st_mode & 0o7777
+except FileNotFoundError:
+    keep = 0o600
+fd = os.open(tmp, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o600)
+with os.fdopen(fd, "wb") as f:
     f.write(("\r\n".join(out) + ("\r\n" if out and ends_with_line_end else "")).encode("cp1252"))
     f.flush()
+    os.fchmod(f.fileno(), keep)
     os.fsync(f.fileno())
 os.replace(tmp, ini)
 PY

@@ -38,7 +38,7 @@ com2="COM2=$XDG_RUNTIME_DIR/lumora-com2"
 while IFS='|' read -r ending section expect_seen; do
   rm -f "$root/wait" "$seen"
   { cat "$root/base"; [ "$section" = - ] || printf "$section" | sed 's/$/\r/'; } >"$ini"
-  before=$(od -c "$ini")
+  before=$(od -c "$ini") mode=$(stat -c %a "$ini")
   if [ "$ending" = exits ]; then
     bash "$run" >/dev/null 2>&1 || fail "$ending/$section: demo failed"
   else
@@ -57,6 +57,7 @@ os.setsid(); os.execvp("bash", ["bash"] + sys.argv[1:])' "$run" sv >/dev/null 2>
     || fail "$ending/$section: the program saw $(cat "$seen")"
   after=$(od -c "$ini")
   [ "$before" = "$after" ] || fail "$ending/$section: index file changed:"$'\n'"$before"$'\n'"$after"
+  [ "$(stat -c %a "$ini")" = "$mode" ] || fail "$ending/$section: index file mode $mode became $(stat -c %a "$ini")"
 done <<EOF2
 exits|-|$com1\n$com2\n
 exits|[Sarjaportit]\nCOM1=/dev/ttyUSB0\n|COM1=/dev/ttyUSB0\n$com2\n
