@@ -209,7 +209,7 @@ private slots:
             if (children[c] == 0) {
                 ::close(go[1]);
                 char byte;
-                (void)::read(go[0], &byte, 1);  // both start when the pipe closes
+                [[maybe_unused]] const ssize_t got = ::read(go[0], &byte, 1); // both start when the pipe closes
                 bool ok = true;
                 for (int i = 0; i < kKeys; ++i)
                     ok = inifile::writePrivateProfileString("s", QString("%1k%2").arg(c).arg(i), QString::number(i),
