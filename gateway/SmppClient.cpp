@@ -74,6 +74,9 @@ bool SmppConnection::connect(const ServerAddress& server, std::chrono::milliseco
             ok = ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) == 0 && err == 0;
         }
         if (ok) {
+            // Small PDUs go out at once: with Nagle's algorithm a request written
+            // while an earlier one is unacknowledged waits for the peer's
+            // (possibly delayed) ACK.
             const int one = 1;
             ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
             m_fd = fd;
@@ -91,6 +94,8 @@ bool SmppConnection::send(const Bytes& pdu, Clock::time_point deadline)
     while (m_fd >= 0 && done < pdu.size()) {
         const ssize_t n = ::send(m_fd, pdu.data() + done, pdu.size() - done, MSG_NOSIGNAL);
         if (n > 0) {
+            if (m_onWrite)
+                m_onWrite(m_fd, pdu.data() + done, size_t(n));
             done += size_t(n);
         } else if (n < 0 && errno == EINTR) {
             continue;
@@ -102,6 +107,12 @@ bool SmppConnection::send(const Bytes& pdu, Clock::time_point deadline)
         }
     }
     return m_fd >= 0;
+}
+
+bool SmppConnection::hasPending() const
+{
+    uint32_t length = 0;
+    return checkFrame(m_buffer.data(), m_buffer.size(), &length) != Frame::NeedMore;
 }
 
 SmppConnection::Read SmppConnection::receive(Bytes* pdu, Clock::time_point deadline)
@@ -136,7 +147,11 @@ namespace {
 
 class Session {
 public:
-    Session(const SessionJob& job, const SessionOptions& options) : m_job(job), m_options(options) {}
+    Session(const SessionJob& job, const SessionOptions& options) : m_job(job), m_options(options)
+    {
+        if (options.onWrite)
+            m_connection.setWriteObserver(options.onWrite);
+    }
 
     int run()
     {
@@ -260,10 +275,16 @@ private:
     int submitAll()
     {
         m_retries.assign(m_job.destinations.size(), 0);
-        Bytes pdu;
+        Bytes pdu, batch;
         while (m_next < m_job.destinations.size() || !m_inFlight.empty() || !m_retryQueue.empty()) {
+            // Every request that fits the window goes out in one write; while
+            // requests are out, answers already read are taken first, so the
+            // places they free join the same write.
             size_t index = 0;
-            while (m_inFlight.size() < m_options.window && takeReady(&index)) {
+            batch.clear();
+            const auto sent = responseDeadline();
+            const bool answersWaiting = !m_inFlight.empty() && m_connection.hasPending();
+            while (!answersWaiting && m_inFlight.size() < m_options.window && takeReady(&index)) {
                 const uint32_t sequence = nextSequence();
                 const Bytes submit = encodeSubmitSm(sequence, m_job.source,
                                                     classifyDestination(m_job.destinations[index]),
@@ -272,10 +293,11 @@ private:
                     m_refused = true;  // an address SMPP cannot carry; the others still go
                     continue;
                 }
-                if (!m_connection.send(submit, responseDeadline()))
-                    return SENDUAL_CONNECTION_LOST;
-                m_inFlight[sequence] = {index, responseDeadline()};
+                batch.insert(batch.end(), submit.begin(), submit.end());
+                m_inFlight[sequence] = {index, sent};
             }
+            if (!batch.empty() && !m_connection.send(batch, sent))
+                return SENDUAL_CONNECTION_LOST;
             if (m_inFlight.empty() && m_retryQueue.empty())
                 continue;
 

@@ -8,6 +8,7 @@
 #include "SmppPdu.h"
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -20,6 +21,9 @@ struct SessionOptions {
     size_t window = 10;       // submit_sm requests in flight at once
     int throttleRetries = 3;  // resubmits of one address the server throttled or queued out
     std::chrono::milliseconds throttlePause{1000};
+    // Called after every write on the socket with the socket and the octets
+    // written by that one call; lets tests see how the session uses the wire.
+    std::function<void(int fd, const uint8_t* data, size_t size)> onWrite;
 };
 
 struct SessionJob {
@@ -50,10 +54,14 @@ public:
     enum class Read { Pdu, Timeout, Closed, Broken };
     // Waits until one whole PDU is in *pdu or the deadline passes.
     Read receive(Bytes* pdu, Clock::time_point deadline);
+    // True when a whole PDU is already read and waits in the buffer.
+    bool hasPending() const;
     void close();
+    void setWriteObserver(std::function<void(int, const uint8_t*, size_t)> observer) { m_onWrite = std::move(observer); }
 
 private:
     int m_fd = -1;
+    std::function<void(int, const uint8_t*, size_t)> m_onWrite;
     Bytes m_buffer;
 };
 

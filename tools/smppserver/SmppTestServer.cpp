@@ -105,6 +105,49 @@ void checkTime(BodyReader& r, const QByteArray& v, const char* name)
         r.fail(QStringLiteral("%1: %2 characters").arg(name).arg(v.size()));
 }
 
+// The text of a short message in the alphabets this server reads: the GSM
+// default alphabet (0, and the message-waiting and message-class groups that
+// use it), IA5 (1), Latin-1 (3) and UCS-2 (8, and its message-waiting group).
+// Octets those alphabets cannot hold fail the body. Any other coding is taken
+// as it is and recorded as hex only; returns whether *text was decoded.
+bool decodeShortMessage(int dataCoding, const QByteArray& octets, QString* text, BodyReader& r)
+{
+    const bool gsm = dataCoding == 0 || (dataCoding >= 0xC0 && dataCoding <= 0xDF) ||
+                     (dataCoding >= 0xF0 && !(dataCoding & 0x04));
+    const bool ucs2 = dataCoding == 8 || (dataCoding >= 0xE0 && dataCoding <= 0xEF);
+    if (gsm) {
+        bool ok = true;
+        *text = decodeGsm(octets, &ok);
+        if (!ok)
+            r.fail(QStringLiteral("short_message is not GSM 03.38"));
+        return ok;
+    }
+    if (dataCoding == 1) {
+        for (const char c : octets) {
+            if (quint8(c) > 0x7F) {
+                r.fail(QStringLiteral("short_message is not IA5"));
+                return false;
+            }
+        }
+        *text = QString::fromLatin1(octets);
+        return true;
+    }
+    if (dataCoding == 3) {
+        *text = QString::fromLatin1(octets);
+        return true;
+    }
+    if (ucs2) {
+        if (octets.size() % 2) {
+            r.fail(QStringLiteral("UCS-2 short_message of %1 octets").arg(octets.size()));
+            return false;
+        }
+        for (int i = 0; i < octets.size(); i += 2)
+            *text += QChar(qFromBigEndian<quint16>(octets.constData() + i));
+        return true;
+    }
+    return false;
+}
+
 class Connection : public QObject {
 public:
     Connection(QTcpSocket* socket, SmppTestServer* server) : QObject(server), m_socket(socket), m_server(server)
@@ -271,18 +314,9 @@ private:
         if (r.ok() && destination.isEmpty())
             r.fail(QStringLiteral("empty destination_addr"));
         QString text;
-        if (r.ok()) {
-            if (dataCoding == 0) {
-                bool ok = true;
-                text = decodeGsm(shortMessage, &ok);
-                if (!ok)
-                    r.fail(QStringLiteral("short_message is not GSM 03.38"));
-            } else if (dataCoding == 3) {
-                text = QString::fromLatin1(shortMessage);
-            } else {
-                r.fail(QStringLiteral("data_coding %1").arg(dataCoding));
-            }
-        }
+        bool decoded = false;
+        if (r.ok())
+            decoded = decodeShortMessage(dataCoding, shortMessage, &text, r);
         if (!r.ok()) {
             error(r.error());
             write(pdu(kGenericNack, kInvalidLength, sequence));
@@ -305,8 +339,9 @@ private:
                           {"dest_npi", destNpi},
                           {"esm_class", esmClass},
                           {"data_coding", dataCoding},
-                          {"short_message", QString::fromLatin1(shortMessage.toHex())},
-                          {"text", text}};
+                          {"short_message", QString::fromLatin1(shortMessage.toHex())}};
+        if (decoded)
+            event.insert("text", text);
         if (status != 0)
             event.insert("status", qint64(status));
         m_server->record(event);

@@ -3,7 +3,9 @@
 // only, reads every PDU strictly (lengths, field limits, NUL ends, sequence
 // numbers, bind state) and writes one JSON line per event to its record file:
 //   {"event":"bind", ...}           every bind attempt, "accepted" true or false
-//   {"event":"message", ...}        every accepted submit_sm
+//   {"event":"message", ...}        every accepted submit_sm: its data_coding, the
+//                                   octets as hex and, in the alphabets it reads
+//                                   (GSM, IA5, Latin-1, UCS-2), its "text"
 //   {"event":"refused", ...}        every submit_sm answered with an error
 //   {"event":"enquire_link_resp"}   the client answered our enquire_link
 //   {"event":"unbind"}
