@@ -44,9 +44,6 @@ ClosingSignals::ClosingSignals(QObject* parent) : QObject(parent)
     action.sa_flags = SA_RESTART;
     for (int s : {SIGTERM, SIGHUP, SIGINT})
         ::sigaction(s, &action, nullptr);
-    static bool registered = false;
-    if (!registered)
-        registered = std::atexit(runExitHook) == 0;
 }
 
 ClosingSignals::~ClosingSignals()
@@ -58,7 +55,17 @@ ClosingSignals::~ClosingSignals()
         ::sigaction(s, &action, nullptr);
 }
 
-void ClosingSignals::setExitHook(std::function<void()> hook) { g_exitHook = std::move(hook); }
+void ClosingSignals::setExitHook(std::function<void()> hook)
+{
+    // Exit handlers run in the reverse order of their registration, and the
+    // function-local statics made so far (text tables, settings) are destroyed
+    // by handlers registered when they were made. Registering when the hook is
+    // first set, after start-up has made them, runs the hook while they exist.
+    static bool registered = false;
+    if (hook && !registered)
+        registered = std::atexit(runExitHook) == 0;
+    g_exitHook = std::move(hook);
+}
 
 void ClosingSignals::onSignal()
 {

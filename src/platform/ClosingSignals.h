@@ -20,7 +20,8 @@ public:
     ~ClosingSignals() override;
 
     // Runs `hook` once if the process ends through exit() while it is set; the
-    // normal end of main() clears it first.
+    // normal end of main() clears it first. Set it once start-up is done, so the
+    // statics start-up made are still there when it runs.
     static void setExitHook(std::function<void()> hook);
 
 signals:

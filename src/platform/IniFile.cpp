@@ -47,7 +47,9 @@ struct Document {
 
 Document parse(const QByteArray& data)
 {
-    static const QByteArray bom("\xEF\xBB\xBF");
+    // A view of a literal: nothing to destroy, so it is still there when the
+    // closing sequence runs from an exit handler.
+    constexpr QByteArrayView bom("\xEF\xBB\xBF");
     const qsizetype skip = data.startsWith(bom) ? bom.size() : 0;
     return {data.left(skip), splitLines(data.mid(skip))};
 }

@@ -1,7 +1,10 @@
+#include "directory/DirectoryTexts.h"
+#include "log/LogTexts.h"
 #include "platform/ClosingSignals.h"
 #include "platform/HelpViewer.h"
 #include "platform/QtMessageBoxes.h"
 #include "platform/SingleInstance.h"
+#include "settings/SettingsMessages.h"
 #include "shell/CommandLine.h"
 #include "shell/ShellTexts.h"
 #include "shell/gsm.h"
@@ -141,7 +144,12 @@ int main(int argc, char* argv[])
     }
     loaded = true;
     // The toolkit ends the process through exit() when the display connection is
-    // lost; the closing sequence then still runs, without message boxes.
+    // lost; the closing sequence then still runs, without message boxes. The
+    // texts the closing sequence may show are made before the hook is set, so
+    // they are still there when it runs from the exit handlers.
+    directoryTexts();
+    logTexts();
+    settingsMessageTexts();
     ClosingSignals::setExitHook([&] {
         boxes.goUnattended();
         window.Form_Unload();
