@@ -20,8 +20,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         writeWholeFile(path, bytes);
         SendLog log;
         FUZZ_CHECK(log.load(path));
+        // The log's order: the lines' characters compared case-folded.
+        const auto folded = [](const QString& s) {
+            QList<char16_t> key;
+            for (const QChar c : s)
+                key << c.toCaseFolded().unicode();
+            return key;
+        };
         for (int i = 1; i < log.count(); ++i)
-            FUZZ_CHECK(!SendLog::lessThan(log.line(i), log.line(i - 1)));
+            FUZZ_CHECK(!(folded(log.line(i)) < folded(log.line(i - 1))));
         for (const QString& line : log.lines())
             FUZZ_CHECK(!line.contains(QLatin1Char('\r')) && !line.contains(QLatin1Char('\n')));
         QString error;
