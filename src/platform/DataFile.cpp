@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -93,7 +94,9 @@ int dataFileRefusal(const QString& path)
     return 0;
 }
 
-DataFileRead readDataFile(const QString& path, QByteArray* bytes, int* errorCode)
+namespace {
+// Reads at most `limit` bytes of a data file (the whole of it when negative).
+DataFileRead readDataFileUpTo(const QString& path, QByteArray* bytes, int* errorCode, qint64 limit)
 {
     bytes->clear();
     int code = 0;
@@ -133,9 +136,9 @@ DataFileRead readDataFile(const QString& path, QByteArray* bytes, int* errorCode
         return fail(code);
     }
     if (st.st_size > 0)
-        bytes->reserve(qsizetype(st.st_size));
+        bytes->reserve(qsizetype(limit < 0 ? st.st_size : std::min<qint64>(st.st_size, limit)));
     char buf[65536];
-    for (;;) {
+    while (limit < 0 || bytes->size() < limit) {
         const ssize_t n = ::read(fd, buf, sizeof buf);
         if (n < 0 && errno == EINTR)
             continue;
@@ -153,14 +156,23 @@ DataFileRead readDataFile(const QString& path, QByteArray* bytes, int* errorCode
         *errorCode = 0;
     return DataFileRead::Read;
 }
+} // namespace
+
+DataFileRead readDataFile(const QString& path, QByteArray* bytes, int* errorCode)
+{
+    return readDataFileUpTo(path, bytes, errorCode, -1);
+}
 
 int reportUnreadableDataFiles(const QStringList& paths)
 {
     QStringList lines;
     for (const QString& path : paths) {
+        // The start of each file is enough to tell: the files are read in full
+        // by the start-up steps that use them (a large log would otherwise be
+        // read twice), and a failure there is remembered all the same.
         QByteArray bytes;
         int code = 0;
-        if (readDataFile(path, &bytes, &code) == DataFileRead::Failed)
+        if (readDataFileUpTo(path, &bytes, &code, 64 * 1024) == DataFileRead::Failed)
             lines.append(QDir::toNativeSeparators(path) + QStringLiteral(": ") + fileErrorText(code));
     }
     if (!lines.isEmpty()) {
