@@ -1,5 +1,6 @@
 #include "settings/TCPIP.h"
 
+#include "platform/Logging.h"
 #include "platform/MessageBox.h"
 #include "settings/PrivateProfileFile.h"
 #include "settings/Profiles.h"
@@ -26,13 +27,8 @@ template <typename T> T* named(T* widget, const QString& name)
     return widget;
 }
 
-void step(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const std::exception&) {
-    }
-}
+// One value of the load; a failure is logged and the rest still load.
+template <typename F> void step(F&& load) { runSkippingOnError(lcSettings, "TCP/IP value", std::forward<F>(load)); }
 
 } // namespace
 

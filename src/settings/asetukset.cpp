@@ -1,5 +1,6 @@
 #include "settings/asetukset.h"
 
+#include "platform/Logging.h"
 #include "send/Comm1.h"
 #include "settings/PrivateProfileFile.h"
 #include "settings/Profiles.h"
@@ -44,14 +45,6 @@ QLineEdit* box(const QString& name, QWidget* parent) { return named(new QLineEdi
 
 QLabel* label(const QString& name, QWidget* parent) { return named(new QLabel(parent), name); }
 
-// Runs one loading step; any failure inside it skips the rest of that step only.
-void step(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const std::exception&) {
-    }
-}
 
 } // namespace
 
@@ -255,6 +248,8 @@ void asetukset::LoadSettingsDialog()
             e->setEnabled(false);
     }
 
+    // Each value is read on its own; one that fails is logged and the rest still load.
+    const auto step = [](const auto& load) { runSkippingOnError(lcSettings, "profile value", load); };
     auto read = [&](const QString& section, const QString& key, int* copied = nullptr) {
         return ReadSetting(section, key, file, 4096, copied);
     };

@@ -6,6 +6,7 @@
 #include "compose/vakiov.h"
 #include "log/Loki.h"
 #include "log/SendLog.h"
+#include "platform/Logging.h"
 #include "platform/AppIcon.h"
 #include "platform/BoxPalette.h"
 #include "platform/Clock.h"
@@ -83,15 +84,6 @@ QLabel* autoSizeLabel(QWidget* parent, const char* name, int leftTwips, int topT
 }
 
 void tintBackground(QWidget* w) { w->setPalette(boxPalette(w->palette(), kLightCyan)); }
-
-// Runs one start-up step whose failure must not stop the rest of start-up.
-template <typename F> void skipOnError(F step)
-{
-    try {
-        step();
-    } catch (const std::exception&) {
-    }
-}
 
 // The window was laid out for an 8-point system font (11 pixels high).
 QFont designFont(QFont font)
@@ -360,13 +352,13 @@ gsm::LoadResult gsm::Form_Load()
         m_tietoa->hide();
         return LoadResult::Failed;
     }
-    skipOnError([&] { m_VScroll1->setMaximum(directoryScrollMaximum(directory.size)); });
-    skipOnError([&] { loadFirstDirectoryPage(); });
-    skipOnError([&] { m_lähettäjä->setText(ReadSetting(kMainSection, kSenderKey, paths.indexFile)); });
-    skipOnError([&] { loadNicknameDialog(); });
-    skipOnError([&] { m_viesti->setFocus(); });
-    skipOnError([&] { m_tietoa->hide(); });
-    skipOnError([&] { loadSendLog(); });
+    runSkippingOnError(lcStartup, "directory scroll range", [&] { m_VScroll1->setMaximum(directoryScrollMaximum(directory.size)); });
+    runSkippingOnError(lcStartup, "first directory page", [&] { loadFirstDirectoryPage(); });
+    runSkippingOnError(lcStartup, "stored sender number", [&] { m_lähettäjä->setText(ReadSetting(kMainSection, kSenderKey, paths.indexFile)); });
+    runSkippingOnError(lcStartup, "nickname dialog", [&] { loadNicknameDialog(); });
+    runSkippingOnError(lcStartup, "message focus", [&] { m_viesti->setFocus(); });
+    runSkippingOnError(lcStartup, "hiding the splash", [&] { m_tietoa->hide(); });
+    runSkippingOnError(lcStartup, "send log", [&] { loadSendLog(); });
 
     m_loaded = true;
     return LoadResult::Running;
