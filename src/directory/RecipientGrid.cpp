@@ -23,6 +23,10 @@ constexpr int kScrollLeft = 6900, kScrollWidth = 270, kScrollHeight = 2180;
 
 int px(int twips) { return (twips + 7) / 15; }
 
+// The place of box `index` (column * 10 + row) in the box array; the index is
+// worked out in int, as everywhere else, and only then made an array position.
+size_t position(int index) { return size_t(index); }
+
 // Key codes the handlers work with.
 constexpr int kKeyEnter = 13;
 constexpr int kKeyUp = 38;
@@ -113,10 +117,10 @@ RecipientGrid::RecipientGrid(QWidget* frame) : QObject(frame), m_frame(frame)
     // Tab moves along a row, then to the next row.
     for (int row = 0; row < RecipientDirectory::PageRows; ++row)
         for (int column = 0; column < 5; ++column) {
-            QWidget* next = column < 4 ? m_boxes[size_t((column + 1) * 10 + row)]
-                                       : (row < 7 ? m_boxes[size_t(row + 1)] : nullptr);
+            QWidget* next = column < 4 ? m_boxes[position((column + 1) * 10 + row)]
+                                       : (row < 7 ? m_boxes[position(row + 1)] : nullptr);
             if (next)
-                QWidget::setTabOrder(m_boxes[size_t(column * 10 + row)], next);
+                QWidget::setTabOrder(m_boxes[position(column * 10 + row)], next);
         }
 
     m_scroll = new QScrollBar(Qt::Vertical, frame);
@@ -208,7 +212,7 @@ void RecipientGrid::PaintRow(int row)
     m_rowPaint[size_t(row)] = paint;
     const QPalette& p = paint == RowPaint::Marked ? m_markedPalette : m_unmarkedPalette;
     for (int column = 0; column < 5; ++column)
-        m_boxes[size_t(column * 10 + row)]->setPalette(p);
+        m_boxes[position(column * 10 + row)]->setPalette(p);
 }
 
 void RecipientGrid::text1_Change(int index)
@@ -250,13 +254,13 @@ bool RecipientGrid::text1_KeyDown(int index, int keyCode, int /*shift*/)
         if (row == RecipientDirectory::PageRows - 1)
             m_scroll->setValue(m_scroll->value() + 1);
         else
-            m_boxes[size_t(index + 1)]->setFocus();
+            m_boxes[position(index + 1)]->setFocus();
         return true;
     case kKeyUp:
         if (row == 0)
             m_scroll->setValue(m_scroll->value() - 1);
         else
-            m_boxes[size_t(index - 1)]->setFocus();
+            m_boxes[position(index - 1)]->setFocus();
         return true;
     default: return false;
     }

@@ -71,7 +71,7 @@ bool DesktopHelpViewer::showHelpTopic(const QString& path, const QString& topic)
 
 QString helpFileIn(const QString& dataFolder, const QString& language)
 {
-    const QString own = dataFolder + QStringLiteral("lumora_%1.hlp").arg(language);
+    QString own = dataFolder + QStringLiteral("lumora_%1.hlp").arg(language);
     if (!language.isEmpty() && QFileInfo::exists(own))
         return own;
     return dataFolder + QStringLiteral("lumora.hlp");
