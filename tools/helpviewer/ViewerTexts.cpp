@@ -53,7 +53,7 @@ QString chooseLanguage(const QString& explicitLanguage, const QString& documentL
                        const QString& localeName)
 {
     for (const QString& candidate : {explicitLanguage, documentLanguage, localeName})
-        if (const QString language = supported(candidate); !language.isEmpty())
+        if (QString language = supported(candidate); !language.isEmpty())
             return language;
     return QStringLiteral("fi");
 }

@@ -61,12 +61,12 @@ public:
     {
         if (!m_ok)
             return {};
-        const int nul = m_body.indexOf('\0', m_pos);
+        const qsizetype nul = m_body.indexOf('\0', m_pos);
         if (nul < 0 || nul - m_pos + 1 > limit) {
             fail(QStringLiteral("%1: no NUL within %2 octets").arg(name).arg(limit));
             return {};
         }
-        const QByteArray v = m_body.mid(m_pos, nul - m_pos);
+        QByteArray v = m_body.mid(m_pos, nul - m_pos);
         m_pos = nul + 1;
         return v;
     }
@@ -74,7 +74,7 @@ public:
     {
         if (!need(n, name))
             return {};
-        const QByteArray v = m_body.mid(m_pos, n);
+        QByteArray v = m_body.mid(m_pos, n);
         m_pos += n;
         return v;
     }
@@ -93,7 +93,7 @@ private:
         return m_ok;
     }
     QByteArray m_body;
-    int m_pos = 0;
+    qsizetype m_pos = 0;
     bool m_ok = true;
     QString m_error;
 };
