@@ -1,6 +1,7 @@
 #include "send/GatewayCall.h"
 
 #include "platform/Cp1252.h"
+#include "platform/Logging.h"
 #include "sendual.h"
 
 #include <QFile>
@@ -55,6 +56,7 @@ short callGateway(GatewayCallArguments& a)
             loader() = std::make_unique<LibraryLoader>(libraryName());
         entry = reinterpret_cast<sendual_entry_fn>(loader()->resolve(SENDUAL_ENTRY_NAME));
     } catch (const LibraryLoadError& e) {
+        qCWarning(lcGateway) << "gateway library unusable:" << e.what();
         loader().reset();
         throw GatewayCallError(e.what());
     }

@@ -1,9 +1,14 @@
 #include "send/TcpSend.h"
 
+#include "directory/RecipientRecord.h"
 #include "platform/AtomicFile.h"
 #include "platform/Cp1252.h"
+#include "platform/Logging.h"
 #include "send/GatewayCall.h"
+#include "send/RecipientRules.h"
+#include "send/Ucp.h"
 #include "settings/PasswordPrompt.h"
+#include "settings/Profiles.h"
 #include "settings/SettingsStore.h"
 #include "settings/StoredPassword.h"
 
@@ -12,18 +17,7 @@
 namespace {
 
 const QChar kGroupSeparator(29);
-
-QString trimTrailingSpaces(QString s)
-{
-    while (s.endsWith(QLatin1Char(' ')))
-        s.chop(1);
-    return s;
-}
-
-bool blankOrNul(const QString& field)
-{
-    return field.startsWith(QChar(0)) || trimTrailingSpaces(field).isEmpty();
-}
+constexpr int kMaxMessage = 160;
 
 // The exchange files are made afresh for each send: a link or file found at
 // the name is replaced, never written through.
@@ -33,6 +27,8 @@ void writeOrThrow(const QString& path, const QByteArray& bytes)
     if (!writeFreshFile(path, bytes, &error))
         throw TcpSendError(QStringLiteral("cannot write %1: %2").arg(path, error).toStdString());
 }
+
+bool addressed(const Recipient& r) { return selectionFor(TransportKind::Gateway, r).addressed; }
 
 } // namespace
 
@@ -62,58 +58,66 @@ QByteArray tcpMessageFileBytes(const QString& convertedMessage, const QString& e
     return cp1252::encode(convertedMessage) + "\r\n" + cp1252::encode(etu + sender.left(20)) + "\r\n";
 }
 
-bool reportedByTcpSend(const TcpRecipient& r)
-{
-    return r.marked && !blankOrNul(r.number);
-}
-
-bool inTcpAddressList(const TcpRecipient& r)
-{
-    return reportedByTcpSend(r) && !blankOrNul(r.name);
-}
-
 QString tcpAddressLine(const QString& addressTemplate, const QString& number)
 {
     // One left-to-right pass: a number that itself contains "%1" is put in once
     // and not expanded again.
     QString line = addressTemplate;
-    line.replace(QStringLiteral("%1"), trimTrailingSpaces(number));
+    line.replace(QStringLiteral("%1"), TrimTrailingSpaces(number));
     line.replace(QLatin1Char('\\'), kGroupSeparator);
     return line;
 }
 
-QByteArray tcpAddressFileBytes(const std::vector<TcpRecipient>& recipients, const QString& addressTemplate)
+QByteArray tcpAddressFileBytes(const QList<Recipient>& recipients, const QString& addressTemplate)
 {
     QByteArray out;
-    for (const TcpRecipient& r : recipients) {
-        if (inTcpAddressList(r))
+    for (const Recipient& r : recipients) {
+        if (addressed(r))
             out += cp1252::encode(tcpAddressLine(addressTemplate, r.number)) + "\r\n";
     }
     return out;
 }
 
-void runTcpSend(const TcpSendRequest& request, const TcpReport& report)
+QList<SendOutcome> gatewayAddressOutcomes(short result, qsizetype addresses)
 {
+    return QList<SendOutcome>(addresses, result == 0 ? SendOutcome::Accepted : SendOutcome::NoAcknowledgement);
+}
+
+bool GatewaySend::prepare(const SendJob& job)
+{
+    const std::optional<QString> password = tcpPassword(job.profileFile);
+    m_password = password.value_or(QString());
+    return password.has_value();
+}
+
+void GatewaySend::send(const QList<Recipient>& recipients, const OutcomeReport& report)
+{
+    const QString folder = m_dataFolder.isEmpty() ? appPaths().dataFolder : m_dataFolder;
     GatewayCallArguments call;
-    call.server = request.tcpip.palvelin;
-    call.userName = request.tcpip.käyttäjänimi;
-    call.password = request.password;
-    call.messageFile = request.dataFolder + QStringLiteral("viesti.dat");
-    call.addressFile = request.dataFolder + QStringLiteral("$$$.dat");
+    call.server = m_job.tcpip.palvelin;
+    call.userName = m_job.tcpip.käyttäjänimi;
+    call.password = m_password;
+    call.messageFile = folder + QStringLiteral("viesti.dat");
+    call.addressFile = folder + QStringLiteral("$$$.dat");
 
-    writeOrThrow(call.messageFile,
-                 tcpMessageFileBytes(request.convertedMessage, request.tcpip.etu, request.sender));
-    writeOrThrow(call.addressFile,
-                 tcpAddressFileBytes(request.recipients, tcpAddressTemplate(request.profileFile)));
+    writeOrThrow(call.messageFile, tcpMessageFileBytes(ToServiceCentreAlphabet(m_job.message.left(kMaxMessage)),
+                                                       m_job.tcpip.etu, m_job.sender));
+    writeOrThrow(call.addressFile, tcpAddressFileBytes(recipients, tcpAddressTemplate(m_job.profileFile)));
 
-    const bool gatewayAccepted = callGateway(call) == 0;
-    QFile::remove(request.dataFolder + QStringLiteral("$$$.dat"));
+    qsizetype addresses = 0;
+    for (const Recipient& r : recipients)
+        addresses += addressed(r) ? 1 : 0;
 
-    for (const TcpRecipient& r : request.recipients) {
-        if (!reportedByTcpSend(r))
-            continue;
-        const bool accepted = gatewayAccepted && inTcpAddressList(r);
-        report(accepted ? TcpOutcome::Accepted : TcpOutcome::NoAcknowledgement, trimTrailingSpaces(r.name),
-               trimTrailingSpaces(r.number));
-    }
+    const short result = callGateway(call);
+    if (result != 0)
+        qCWarning(lcGateway) << "the gateway at" << m_job.tcpip.palvelin << "did not take the message: result"
+                             << result;
+    if (QFile::exists(call.addressFile) && !QFile::remove(call.addressFile))
+        qCWarning(lcGateway) << "could not delete" << call.addressFile;
+
+    const QList<SendOutcome> outcomes = gatewayAddressOutcomes(result, addresses);
+    qsizetype next = 0;
+    for (const Recipient& r : recipients)
+        report(r, addressed(r) ? outcomes.value(next++, SendOutcome::NoAcknowledgement)
+                               : SendOutcome::NoAcknowledgement);
 }

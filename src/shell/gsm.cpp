@@ -17,7 +17,7 @@
 #include "platform/SingleInstance.h"
 #include "platform/WindowsDirectory.h"
 #include "send/Comm1.h"
-#include "send/MainWindowSend.h"
+#include "shell/MainWindowSend.h"
 #include "settings/SalaPasswordPrompt.h"
 #include "settings/SettingsMessages.h"
 #include "settings/SettingsStore.h"

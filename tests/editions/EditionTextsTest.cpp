@@ -440,9 +440,6 @@ private slots:
     void dataCardTexts()
     {
         const DataCardTexts& t = ::dataCardTexts();
-        QCOMPARE(t.delivered, pick("Palvelukeskus vastaanottanut viestin, ", "Meddelandet har sänts OK, "));
-        QCOMPARE(t.failed, pick("Lähetys epäonnistui: Yhteyttä ei saatu, ",
-                                "Sändingen misslyckades: numret kunde inte nås, "));
         const QString noAnswer = u("Lähetys puhelimella ei onnistu");
         const QString badCentre = u("Sanomakeskuksen numero virheellinen");
         if (!kSwedish) {

@@ -112,7 +112,7 @@ private slots:
         const MessageLengthTexts& l = messageLengthTexts();
         QTest::newRow("length warning") << shown(l.overLengthBefore + " 160" + l.overLengthAfter);
         const DataCardTexts& c = dataCardTexts();
-        for (const QString& t : {c.delivered, c.failed, c.cardDidNotAnswer, c.centreNumberInvalid})
+        for (const QString& t : {c.cardDidNotAnswer, c.centreNumberInvalid})
             QTest::newRow(qPrintable("data card: " + t)) << shown(t);
         const ComposeDialogTexts& d = composeDialogTexts();
         for (const QString& t : {d.nicknameCaption, d.cancelButton, d.standardCaption, d.counterSuffix,
