@@ -29,12 +29,14 @@ private slots:
         DirectoryFileRecipients flushing([&] { return d.path(); }, [&] { return ++flushed; });
         QCOMPARE(flushing.flushAndCountMarked(), 1);
         QCOMPARE(flushing.flushAndCountMarked(), 2);
-        const QList<DirectoryEntry> e = source.entries();
+        const QList<Recipient> e = source.entries();
         QCOMPARE(e.size(), 4);
         QCOMPARE(e[0].number, QString("0401").leftJustified(20));
         QCOMPARE(e[0].name, QString::fromUtf8("Märta").leftJustified(50));
         QVERIFY(e[0].marked && !e[1].marked && e[2].marked && e[3].marked);
         QCOMPARE(e[3].number, QString(20, QChar(0)));
+        QCOMPARE(e[2].index, 2);
+        QCOMPARE(e[0].groups[0], QString(10, ' '));
     }
 };
 

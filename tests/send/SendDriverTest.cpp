@@ -1,20 +1,34 @@
 #include "SendRig.h"
 #include "send/DialUpSession.h"
 #include "send/Ucp.h"
+#include "settings/SettingsStore.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/TestClock.h"
 
 #include <QTest>
 
+// Built once per edition: every case runs with the Finnish and with the Swedish texts.
 namespace {
-const QString kConnecting = QString::fromUtf8("Muodostetaan yhteyttä ... ");
-const QString kFinished = QString::fromUtf8("Lähetys päättynyt, yhteys suljettu!");
-const QString kFailed = QStringLiteral("Virhe yhteydenotossa");
-const QString kCancelled = QStringLiteral("Yhteydenotto keskeytetty");
-const QString kAccepted = QStringLiteral("Palvelukeskus vastaanottanut viestin, ");
-const QString kRefused = QString::fromUtf8("Viestiä ei voida lähettää tähän numeroon, ");
-const QString kNoAck = QStringLiteral("Palvelukeskukselta ei saatu kuittausta, ");
-const QString kNoConnection = QString::fromUtf8("Lähetys epäonnistui: Yhteyttä ei saatu, ");
+#ifdef LUMORA_TEST_SWEDISH
+QString pick(const char*, const char* sv) { return QString::fromUtf8(sv); }
+#else
+QString pick(const char* fi, const char*) { return QString::fromUtf8(fi); }
+#endif
+const QString kOpened = pick("Odota hetki. Lähetys käynnissä...", "Vad god dröj. Sändning pågår ännu...");
+const QString kConnecting = pick("Muodostetaan yhteyttä ... ", "Förbindelsen kopplas upp ... ");
+const QString kConnected = pick("Yhteys saatiin. Odota hetki. Lähetän sanomaa...",
+                                "Uppkoplingen lyckades. Var god dröj. Sänder meddelandet...");
+const QString kFinished =
+    pick("Lähetys päättynyt, yhteys suljettu!", "Sändningen är avslutad, förbindelsen har kopplats ned.");
+const QString kFailed = pick("Virhe yhteydenotossa", "Fel i uppkopplingen");
+const QString kCancelled = pick("Yhteydenotto keskeytetty", "Uppkopplingen har avbrutits");
+const QString kCancelCaption = pick("&Peruuta", "&Avbryt");
+const QString kAccepted = pick("Palvelukeskus vastaanottanut viestin, ", "Meddelandet har sänts OK, ");
+const QString kRefused =
+    pick("Viestiä ei voida lähettää tähän numeroon, ", "Meddelandet kan inte skickas till detta nummer, ");
+const QString kNoAck = pick("Palvelukeskukselta ei saatu kuittausta, ", "Centralen har inte kvitteras meddelandet, ");
+const QString kNoConnection =
+    pick("Lähetys epäonnistui: Yhteyttä ei saatu, ", "Sändingen misslyckades: numret kunde inte nås, ");
 } // namespace
 
 class SendDriverTest : public QObject {
@@ -26,10 +40,13 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("sender");
         QTest::addColumn<QString>("text");
-        const QString length = QString::fromUtf8("Viesti saa olla korkeintaan 160 merkkiä pitkä!");
+        const QString length =
+            pick("Viesti saa olla korkeintaan 160 merkkiä pitkä!", "Meddelandelängd: 1 - max.  160 tecken");
         const QString sender =
-            QString::fromUtf8("Lähettäjän numero-kenttä saa sisältää vain numeroita ja se täytyy aina antaa");
-        QTest::newRow("nothing marked") << false << "Hi" << "0501" << QString::fromUtf8("Valitse vähintään yksi kohde");
+            pick("Lähettäjän numero-kenttä saa sisältää vain numeroita ja se täytyy aina antaa",
+                 "Avsändarens nummerfält får bara innehålla siffror. Numret skall alltid anges");
+        QTest::newRow("nothing marked") << false << "Hi" << "0501"
+                                        << pick("Valitse vähintään yksi kohde", "Välj minst ett avsnitt");
         QTest::newRow("empty message") << true << "" << "0501" << length;
         QTest::newRow("161 characters") << true << QString(161, 'a') << "0501" << length;
         QTest::newRow("sender with space") << true << "Hi" << "0501 234" << sender;
@@ -90,9 +107,9 @@ private slots:
         const QString line = kAccepted + QString::fromUtf8("Matti Meikäläinen, 0401234567");
         QCOMPARE(rig.panel.results, QStringList{line});
         QCOMPARE(rig.log.lines, QStringList{"07.12.26 09:05 " + line});
-        QCOMPARE(rig.panel.statuses.first(), QString::fromUtf8("Odota hetki. Lähetys käynnissä..."));
+        QCOMPARE(rig.panel.statuses.first(), kOpened);
         QCOMPARE(rig.panel.statuses[1], kConnecting + "30 s");
-        QVERIFY(rig.panel.statuses.contains(QString::fromUtf8("Yhteys saatiin. Odota hetki. Lähetän sanomaa...")));
+        QVERIFY(rig.panel.statuses.contains(kConnected));
         QCOMPARE(rig.panel.status, kFinished);
         QCOMPARE(rig.panel.caption, QString("&OK"));
         QVERIFY(rig.panel.buttonEnabled && rig.panel.focused && rig.panel.visible);
@@ -334,7 +351,7 @@ private slots:
         int countdowns = 0;
         rig.panel.onStatus = [&](const QString& s) {
             if (s.startsWith(kConnecting) && ++countdowns == cancelAt) {
-                QCOMPARE(rig.panel.caption, QString("&Peruuta"));
+                QCOMPARE(rig.panel.caption, kCancelCaption);
                 rig.driver.nappi_Click();
                 QCOMPARE(rig.panel.status, kCancelled);
                 QVERIFY(!rig.line.isOpen());
@@ -503,6 +520,7 @@ private slots:
         QCOMPARE(rig.driver.state(), SendDriver::State::Idle);
         QCOMPARE(rig.line.opens, 0);
         rig.form.profile = Profile::Dtp;
+        rig.driver.setTransport(TransportKind::DataCard, nullptr);
         rig.driver.lähetä_Click();
         QCOMPARE(rig.panel.status, kFailed);
         QCOMPARE(rig.line.opens, 0);

@@ -1,7 +1,9 @@
 #include "send/TcpSend.h"
 
 #include "SmppServerProcess.h"
+#include "directory/RecipientRecord.h"
 #include "send/GatewayCall.h"
+#include "send/RecipientRules.h"
 #include "settings/PasswordPrompt.h"
 #include "settings/SettingsStore.h"
 #include "support/TempDir.h"
@@ -24,20 +26,24 @@ public:
 };
 
 struct Line {
-    TcpOutcome outcome;
+    SendOutcome outcome;
     QString name;
     QString number;
     bool operator==(const Line& o) const { return outcome == o.outcome && name == o.name && number == o.number; }
 };
 
 QString pad(const QString& s, int width) { return s.leftJustified(width, QLatin1Char(' ')); }
-TcpRecipient entry(const QString& number, const QString& name, bool marked = true)
+Recipient entry(const QString& number, const QString& name, bool marked = true)
 {
-    return {pad(number, 20), pad(name, 50), marked};
+    Recipient r;
+    r.number = number.startsWith(QChar(0)) ? number : pad(number, 20);
+    r.name = pad(name, 50);
+    r.marked = marked;
+    return r;
 }
 
-const TcpOutcome A = TcpOutcome::Accepted;
-const TcpOutcome N = TcpOutcome::NoAcknowledgement;
+const SendOutcome A = SendOutcome::Accepted;
+const SendOutcome N = SendOutcome::NoAcknowledgement;
 
 } // namespace
 
@@ -50,36 +56,43 @@ private:
 
     // The directory of the end-to-end sends: two named entries, one with a blank
     // name, one unmarked, one with a blank number and one with a NUL number.
-    static std::vector<TcpRecipient> directory()
+    static QList<Recipient> directory()
     {
         return {entry("0401111111", QString::fromUtf8("Äiti")),
                 entry("0402222222", ""),
                 entry("0403333333", "Pekka"),
                 entry("0404444444", "Unmarked", false),
                 entry("", "No number"),
-                {QString(QChar(0)) + "0405", pad("Nul", 50), true}};
+                entry(QString(QChar(0)) + "0405", "Nul")};
     }
 
-    // Runs the branch against `server` and returns the reported lines.
+    // Runs the transport as the driver does (password stored in the profile
+    // file, then prepare, open, send to the gateway's recipients, close)
+    // against `server`, and returns the reported lines.
     static QVector<Line> send(const TempDir& d, const QString& server, const QString& password = "secret",
-                              const QString& sender = "401234567")
+                              const QString& sender = "401234567", const QList<Recipient>& entries = directory(),
+                              const QString& etu = "358", const QString& message = QString::fromUtf8("Hei äiti_"))
     {
-        TcpSendRequest r;
-        r.dataFolder = d.path();
-        r.profileFile = d.file("tcp.ini");
-        r.tcpip = {server, "lumora", "358"};
-        r.password = password;
-        r.convertedMessage = QString::fromUtf8("Hei {iti") + QChar(17);
-        r.sender = sender;
-        r.recipients = directory();
+        SendJob job;
+        job.profile = Profile::Tcp;
+        job.profileFile = d.file("tcp.ini");
+        job.tcpip = {server, "lumora", etu};
+        job.message = message;
+        job.sender = sender;
+        WriteSetting("Asetukset", "VersioId", EncodeStoredText(password), job.profileFile);
+        GatewaySend gateway(d.path());
         QVector<Line> lines;
-        runTcpSend(r, [&](TcpOutcome o, const QString& name, const QString& number) {
-            lines.push_back({o, name, number});
+        if (!gateway.prepare(job))
+            return lines;
+        gateway.open(job);
+        gateway.send(recipientsFor(TransportKind::Gateway, entries), [&](const Recipient& r, SendOutcome o) {
+            lines.push_back({o, TrimTrailingSpaces(r.name), TrimTrailingSpaces(r.number)});
         });
+        gateway.close();
         return lines;
     }
 
-    static QVector<Line> allLines(TcpOutcome named)
+    static QVector<Line> allLines(SendOutcome named)
     {
         return {{named, QString::fromUtf8("Äiti"), "0401111111"},
                 {N, "", "0402222222"},
@@ -198,31 +211,6 @@ private slots:
         QTEST(tcpAddressLine(templ, number), "line");
     }
 
-    void selection_data()
-    {
-        QTest::addColumn<QString>("number");
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<bool>("marked");
-        QTest::addColumn<bool>("listed");
-        QTest::addColumn<bool>("reported");
-        const QString nul(QChar(0));
-        QTest::newRow("named, marked") << "0401" << "Anna" << true << true << true;
-        QTest::newRow("unmarked") << "0401" << "Anna" << false << false << false;
-        QTest::newRow("blank name") << "0401" << "" << true << false << true;
-        QTest::newRow("name starts with NUL") << "0401" << nul + "x" << true << false << true;
-        QTest::newRow("blank number") << "" << "Anna" << true << false << false;
-        QTest::newRow("number starts with NUL") << nul + "0401" << "Anna" << true << false << false;
-    }
-    void selection()
-    {
-        QFETCH(QString, number);
-        QFETCH(QString, name);
-        QFETCH(bool, marked);
-        const TcpRecipient r{pad(number, 20), pad(name, 50), marked};
-        QTEST(inTcpAddressList(r), "listed");
-        QTEST(reportedByTcpSend(r), "reported");
-    }
-
     void addressFileKeepsDirectoryOrder()
     {
         QCOMPARE(tcpAddressFileBytes(directory(), "+%1\\"), QByteArray("+0401111111\x1d\r\n+0403333333\x1d\r\n"));
@@ -297,16 +285,8 @@ private slots:
         QVERIFY(s.started());
         TempDir d;
         QVERIFY(WriteSetting("asetukset", "SMS", EncodeStoredText("%1\\%1"), d.file("tcp.ini")));
-        TcpSendRequest r;
-        r.dataFolder = d.path();
-        r.profileFile = d.file("tcp.ini");
-        r.tcpip = {s.address(), "lumora", ""};
-        r.password = "secret";
-        r.convertedMessage = "x";
-        r.sender = "1";
-        r.recipients = {entry("123", "A"), entry("4567", "B")};
-        QVector<Line> lines;
-        runTcpSend(r, [&](TcpOutcome o, const QString& n, const QString& num) { lines.push_back({o, n, num}); });
+        const QVector<Line> lines =
+            send(d, s.address(), "secret", "1", {entry("123", "A"), entry("4567", "B")}, "", "x");
         QCOMPARE(lines, (QVector<Line>{{A, "A", "123"}, {A, "B", "4567"}}));
         QStringList got;
         for (const QJsonObject& e : s.events("message"))
@@ -338,12 +318,11 @@ private slots:
 
     void unwritableDataFolderRaises()
     {
-        TcpSendRequest r;
-        r.dataFolder = QStringLiteral("/nonexistent/lumora/");
-        r.recipients = directory();
+        GatewaySend gateway(QStringLiteral("/nonexistent/lumora/"));
+        gateway.open(SendJob());
         int reported = 0;
-        QVERIFY_THROWS_EXCEPTION(TcpSendError,
-                                 runTcpSend(r, [&](TcpOutcome, const QString&, const QString&) { ++reported; }));
+        QVERIFY_THROWS_EXCEPTION(TcpSendError, gateway.send(recipientsFor(TransportKind::Gateway, directory()),
+                                                            [&](const Recipient&, SendOutcome) { ++reported; }));
         QCOMPARE(reported, 0);
     }
 };

@@ -1,3 +1,4 @@
+#include "send/TransactionReference.h"
 #include "send/Ucp.h"
 #include "settings/SettingsStore.h"
 #include "support/TempDir.h"
@@ -59,6 +60,26 @@ private slots:
         for (const char c : body.left(body.size() - 2))
             sum += static_cast<unsigned char>(c);
         QCOMPARE(f[14], QByteArray::number(sum % 256, 16).rightJustified(2, '0').toUpper());
+        // The frame reads back as what it was built from.
+        QCOMPARE(parseFrame(frame), std::optional<UcpSubmit>(UcpSubmit{"42", adc, oadc, ToServiceCentreAlphabet(message)}));
+    }
+
+    // Frames that are not a well-formed operation 30 request read as nothing.
+    void unreadableFrames_data()
+    {
+        QTest::addColumn<QByteArray>("frame");
+        const QByteArray good = BuildSubmitFrame("0401234567", "0501234567", "abc", "01");
+        QTest::newRow("no STX") << good.mid(1);
+        QTest::newRow("no ETX") << good.left(good.size() - 1);
+        QTest::newRow("wrong checksum") << QByteArray(good).replace("/D5", "/D6");
+        QTest::newRow("wrong length") << QByteArray(good).replace("00052", "00053");
+        QTest::newRow("other operation") << framed("01/00052/O/31/0401234567/0501234567////////616263/D6");
+        QTest::newRow("empty") << QByteArray();
+    }
+    void unreadableFrames()
+    {
+        QFETCH(QByteArray, frame);
+        QVERIFY(!parseFrame(frame).has_value());
     }
 
     void lengthOf160CharacterMessage()
