@@ -42,6 +42,10 @@ bool SerialTransport::WaitForText(const QByteArray& text, double seconds, bool c
 
 void SerialTransport::cancel()
 {
+    // The hang-up yields; a second cancel pressed meanwhile has nothing to add.
+    if (m_cancelling)
+        return;
+    m_cancelling = true;
     m_cancelled = true;
     try {
         hangUpLine(m_line, m_panel, m_receiveBuffer, m_job.settings);
@@ -58,6 +62,7 @@ void SerialTransport::cancel()
     } catch (...) {
         qCWarning(lcSerial) << "closing the port on cancel failed: unknown error";
     }
+    m_cancelling = false;
 }
 
 void SerialTransport::close()

@@ -40,4 +40,5 @@ protected:
 
 private:
     bool m_cancelled = false;
+    bool m_cancelling = false;
 };
