@@ -1,13 +1,12 @@
 #pragma once
 #include "send/DirectoryFileRecipients.h"
-#include "send/PaneSendPanel.h"
 #include "send/SendDriver.h"
 #include "send/SerialLine.h"
 
 class gsm;
 
 // The send as the main window runs it: Send (`lähetä`) and the progress panel's
-// button (`nappi`) drive a SendDriver over the window's panel widgets, its
+// button (`nappi`) drive a SendDriver over the window's progress panel, its
 // message and sender fields, its check-marked profile, the loaded settings
 // dialog, its serial component, the recipient grid's directory and the send log.
 class MainWindowSend : public SendForm, public LogSink, public OtherTransports {
@@ -32,7 +31,6 @@ public:
 
 private:
     gsm& m_window;
-    PaneSendPanel m_panel;
     Comm1Line m_line;
     DirectoryFileRecipients m_recipients;
     SendDriver m_driver;
