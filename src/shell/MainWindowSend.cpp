@@ -4,12 +4,13 @@
 #include "log/SendLog.h"
 #include "platform/Logging.h"
 #include "settings/Profiles.h"
+#include "shell/ProgressPanel.h"
 #include "shell/gsm.h"
 
 #include <stdexcept>
 
 MainWindowSend::MainWindowSend(gsm& window)
-    : m_window(window), m_panel(&window), m_line(window.comm1()),
+    : m_window(window), m_line(window.comm1()),
       m_recipients([] { return appPaths().dataFolder; },
                    [&window] {
                        // The grid writes its page back and compacts the file; a
@@ -22,7 +23,7 @@ MainWindowSend::MainWindowSend(gsm& window)
                        }
                        return marked;
                    }),
-      m_driver(m_panel, *this, m_recipients, *this, m_line)
+      m_driver(*window.pane(), *this, m_recipients, *this, m_line)
 {
     m_driver.setTransport(TransportKind::Gateway, &m_gateway);
 }

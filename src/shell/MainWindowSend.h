@@ -1,6 +1,5 @@
 #pragma once
 #include "send/DirectoryFileRecipients.h"
-#include "send/PaneSendPanel.h"
 #include "send/SendDriver.h"
 #include "send/SerialLine.h"
 #include "send/TcpSend.h"
@@ -8,7 +7,7 @@
 class gsm;
 
 // The send as the main window runs it: Send (`lähetä`) and the progress panel's
-// button (`nappi`) drive a SendDriver over the window's panel widgets, its
+// button (`nappi`) drive a SendDriver over the window's progress panel, its
 // message and sender fields, its check-marked profile, the loaded settings
 // dialogs, its serial component (dial-up and data card), the gateway library,
 // the recipient grid's directory and the send log.
@@ -29,7 +28,6 @@ public:
 
 private:
     gsm& m_window;
-    PaneSendPanel m_panel;
     Comm1Line m_line;
     DirectoryFileRecipients m_recipients;
     GatewaySend m_gateway;

@@ -1,8 +1,8 @@
 #include "shell/tietoa.h"
 
 #include "platform/DesktopServices.h"
+#include "platform/Twips.h"
 #include "shell/ShellTexts.h"
-#include "shell/Twips.h"
 
 #include <QFrame>
 #include <QLabel>

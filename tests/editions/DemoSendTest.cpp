@@ -78,8 +78,8 @@ QString markFirstRowAndSend(gsm& w, const QString& message)
         return QString();
     grid->text1_Click(0);
     w.setMessageText(message);
-    w.lähettäjä()->setText("401234567");
-    w.lähetä()->click();
+    w.findChild<QLineEdit*>(QString::fromUtf8("lähettäjä"))->setText("401234567");
+    w.findChild<QPushButton*>(QString::fromUtf8("lähetä"))->click();
     return name + ", " + number;
 }
 
@@ -130,13 +130,13 @@ private slots:
             QVERIFY2(!recipient.isEmpty(), "the demo directory is empty");
 
             QCOMPARE(boxes.count(), 0);
-            auto* list = w.List1();
+            auto* list = w.pane()->List1();
             QVERIFY(w.pane()->isVisible());
             QCOMPARE(list->count(), 1);
             const QString line = QString::fromUtf8(kAccepted) + recipient;
             QCOMPARE(list->item(0)->text(), line);
-            QCOMPARE(w.sta()->text(), QString::fromUtf8(kFinished));
-            QCOMPARE(w.nappi()->text(), QString("&OK"));
+            QCOMPARE(w.pane()->sta()->text(), QString::fromUtf8(kFinished));
+            QCOMPARE(w.pane()->nappi()->text(), QString("&OK"));
             const QStringList log = sendLog().lines();
             QCOMPARE(log.size(), 1);
             QVERIFY2(log[0].endsWith(" " + line), qPrintable(log[0]));
@@ -145,7 +145,7 @@ private slots:
             QCOMPARE(got.size(), 1);
             QCOMPARE(got[0]["text"].toString(), QString("Hei kaikki!"));
             QVERIFY2(got[0]["sender"].toString().endsWith("401234567"), qPrintable(got[0]["sender"].toString()));
-            w.nappi()->click();
+            w.pane()->nappi()->click();
         }
         setWindowsDirectory(QString());
     }
@@ -174,8 +174,8 @@ private slots:
 
             QVERIFY2(boxes.count() == 0, qPrintable(boxes.count() ? boxes.last().text : QString()));
             const QString line = QString::fromUtf8(kAccepted) + recipient;
-            QCOMPARE(w.List1()->count(), 1);
-            QCOMPARE(w.List1()->item(0)->text(), line);
+            QCOMPARE(w.pane()->List1()->count(), 1);
+            QCOMPARE(w.pane()->List1()->item(0)->text(), line);
             QVERIFY2(sendLog().lines().value(0).endsWith(" " + line), qPrintable(sendLog().lines().value(0)));
 
             // The card took the message for that number through the preset's first centre.
@@ -187,7 +187,7 @@ private slots:
             QVERIFY2(got["text"].toString() == "Kuoro alkaa klo 18", records[0].constData());
             QVERIFY2(records[0].contains(recipient.section(", ", -1).toLatin1()), records[0].constData());
             QVERIFY2(records[0].contains("+358405202000"), records[0].constData());
-            w.nappi()->click();
+            w.pane()->nappi()->click();
         }
         setWindowsDirectory(QString());
     }

@@ -168,7 +168,7 @@ struct Windows {
         if (name == "gsm")
             return main.get();
         if (name == "tietoa")
-            return main->aboutBox();
+            return main->findChild<tietoa*>();
         if (name == "asetukset")
             return settings.get();
         if (name == "TCPIP")
@@ -359,7 +359,7 @@ private slots:
     void aboutBox()
     {
         QCOMPARE(shellTexts().editionConstant, kSwedish ? QStringLiteral("RUOTSI") : QString());
-        const QString text = caption(g_windows->main->aboutBox(), "Label1");
+        const QString text = caption(g_windows->main->findChild<tietoa*>(), "Label1");
         QVERIFY2(text.endsWith(pick(" Versio 3.0", " Version 3.0")), qPrintable(text));
         QVERIFY2(text.contains(QChar('\n')) || text.contains(QChar('\r')), "the notice and the years are on separate lines");
         QVERIFY(!text.contains(pick("Version 3.0", "Versio 3.0")));

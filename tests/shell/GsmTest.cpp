@@ -127,8 +127,18 @@ struct DefaultDataHome {
 };
 
 QLabel* label(gsm& w, const char* name) { return w.findChild<QLabel*>(QString::fromUtf8(name)); }
-QAction* item(gsm& w, const char* name) { return w.findChild<QAction*>(QString::fromUtf8(name)); }
+QAction* item(gsm& w, const QString& name) { return w.findChild<QAction*>(name); }
+QAction* item(gsm& w, const char* name) { return item(w, QString::fromUtf8(name)); }
 QString label4(gsm& w) { return label(w, "Label4")->text(); }
+QPlainTextEdit* viesti(gsm& w) { return w.findChild<QPlainTextEdit*>("viesti"); }
+QLineEdit* lähettäjä(gsm& w) { return w.findChild<QLineEdit*>(QString::fromUtf8("lähettäjä")); }
+tietoa* aboutBox(gsm& w) { return w.findChild<tietoa*>(); }
+// The help file the Help menu item opens.
+QString helpFileOf(gsm& w, const FakeHelpViewer& help)
+{
+    item(w, "help")->trigger();
+    return help.files.isEmpty() ? QString() : help.files.last();
+}
 
 // Whether a box shows dark text on the given background: the background at the
 // right end of its text area, and dark glyph pixels somewhere in that area
@@ -282,8 +292,9 @@ private slots:
         QCOMPARE(w->centralWidget()->size(), QSize(516, 392));
         // The progress panel and the sort list lie outside the visible area.
         QVERIFY(w->pane()->x() >= w->centralWidget()->width());
-        QVERIFY(w->sortti()->x() >= w->centralWidget()->width());
-        QVERIFY(w->sortti()->isSortingEnabled());
+        auto* sortti = w->findChild<QListWidget*>("sortti");
+        QVERIFY(sortti->x() >= w->centralWidget()->width());
+        QVERIFY(sortti->isSortingEnabled());
         w->hide();
     }
 
@@ -342,7 +353,7 @@ private slots:
         env.conf.write("lumora.ini", cp1252::encode("[LUMORA]\nPOLKU = " + env.data.path().chopped(1) +
                                                     "\nasetustiedosto = TCP.INI\nL\u00e4hett\u00e4j\u00e4 = 0401 \n"));
         auto w = env.load();
-        QCOMPARE(w->helpFile(), env.data.file("lumora.hlp"));
+        QCOMPARE(helpFileOf(*w, env.help), env.data.file("lumora.hlp"));
         QCOMPARE(checkedProfiles(*w), QStringList{"tcp"});
         QCOMPARE(w->senderText(), QString("0401"));
     }
@@ -382,7 +393,7 @@ private slots:
         auto w = env.load();
         const QString folder = home.path() + "lumora/";
         QCOMPARE(appPaths().dataFolder, folder);
-        QVERIFY(w->helpFile().startsWith(folder));
+        QVERIFY(helpFileOf(*w, env.help).startsWith(folder));
         QCOMPARE(QFileInfo(folder).permissions() & 0x0077, QFileDevice::Permissions());
         QVERIFY(QFile::exists(folder + "gsm.ini")); // the first-run step's presets
         QVERIFY(QFile::exists(folder + "vastaan.dat"));
@@ -465,8 +476,8 @@ private slots:
         if (bytes >= 0)
             env.data.write("vastaan.dat", QByteArray(bytes, ' '));
         auto w = env.load();
-        QCOMPARE(w->VScroll1()->maximum(), maximum);
-        QCOMPARE(w->VScroll1()->minimum(), 0);
+        QCOMPARE(w->recipientGrid()->VScroll1()->maximum(), maximum);
+        QCOMPARE(w->recipientGrid()->VScroll1()->minimum(), 0);
         QCOMPARE(env.boxes.count(), 0);
     }
 
@@ -484,7 +495,7 @@ private slots:
         QVERIFY(env.boxes.last().text.contains(env.data.file("vastaan.dat")));
         QCOMPARE(env.boxes.last().caption, QString("Lumora"));
         QCOMPARE(int(env.boxes.last().buttons), int(MsgButtons::Ok));
-        w.lähettäjä()->setText("999");
+        lähettäjä(w)->setText("999");
         w.close();
         QCOMPARE(env.iniBytes(), before);
         QCOMPARE(ended.count(), 0);
@@ -575,7 +586,7 @@ private slots:
         double firstSeen = -1;
         double lastSeen = -1;
         env.clock.onYield([&] {
-            tietoa* box = w.aboutBox();
+            tietoa* box = aboutBox(w);
             if (box && box->isVisible()) {
                 seenVisible = true;
                 if (firstSeen < 0)
@@ -591,14 +602,14 @@ private slots:
         QVERIFY(seenVisible);
         QVERIFY(lastSeen - firstSeen >= 1.9);
         QVERIFY(!buttonShown);
-        QVERIFY(!w.aboutBox()->isVisible());
+        QVERIFY(!aboutBox(w)->isVisible());
     }
 
     void aboutBoxFromTheMenuShowsItsButton()
     {
         Env env;
         auto w = env.load();
-        tietoa* box = w->aboutBox();
+        tietoa* box = aboutBox(*w);
         QVERIFY(box->aboutText().startsWith(kSwedish ? "Detta program" : QString::fromUtf8("Tämä ohjelma")));
         QVERIFY(box->aboutText().endsWith(QChar(13) + QString("1996-1999 ") + pick("Versio 3.0", "Version 3.0")));
         bool wasModal = false;
@@ -634,12 +645,12 @@ private slots:
         Env env("; kept comment\r\nAsetustiedosto=dms.ini\r\nNimimerkki=Pekka\r\n[Muu]\r\nx=1\r\n");
         env.data.write("tcp.ini", "[Asetukset]\r\n");
         auto w = env.load();
-        item(*w, name.toUtf8().constData())->trigger();
+        item(*w, name)->trigger();
         QCOMPARE(checkedProfiles(*w), QStringList{name});
         QCOMPARE(env.ini(), QString("[Lumora]\r\npolku=" + env.data.path() + "\r\n; kept comment\r\nAsetustiedosto=" +
                                     file + "\r\nNimimerkki=Pekka\r\n[Muu]\r\nx=1\r\n"));
         // Choosing the checked item again keeps it checked.
-        item(*w, name.toUtf8().constData())->trigger();
+        item(*w, name)->trigger();
         QCOMPARE(checkedProfiles(*w), QStringList{name});
         QCOMPARE(int(w->checkedProfile()), int(profileForStoredName(file)));
     }
@@ -649,21 +660,21 @@ private slots:
         Env env("Asetustiedosto=dms.ini\r\n");
         env.data.write("tcp.ini", "[Asetukset]\r\n");
         auto w = env.load();
-        w->lähettäjä()->setText("0401234567");
-        w->viesti()->setPlainText(QString(155, 'x'));
+        lähettäjä(*w)->setText("0401234567");
+        viesti(*w)->setPlainText(QString(155, 'x'));
         QCOMPARE(label4(*w), counter(5));
         QCOMPARE(env.boxes.count(), 0);
 
         item(*w, "tcp")->trigger();
         QCOMPARE(env.boxes.count(), 1);
         QCOMPARE(env.boxes.last().text, warning(150));
-        QCOMPARE(w->viesti()->toPlainText(), QString(150, 'x'));
+        QCOMPARE(viesti(*w)->toPlainText(), QString(150, 'x'));
         QCOMPARE(label4(*w), counter(0));
 
         // Leaving the TCP profile frees the sender number's room at once.
-        item(*w, QString::fromUtf8("molähetys").toUtf8().constData())->trigger();
+        item(*w, "molähetys")->trigger();
         QCOMPARE(label4(*w), counter(10));
-        QTest::keyClick(w->viesti(), Qt::Key_Backspace);
+        QTest::keyClick(viesti(*w), Qt::Key_Backspace);
         QCOMPARE(label4(*w), counter(11));
         item(*w, "tcp")->trigger();
         QCOMPARE(label4(*w), counter(1));
@@ -677,12 +688,12 @@ private slots:
         Env env;
         env.data.write("tcp.ini", "[Asetukset]\r\n");
         auto w = env.load();
-        w->lähettäjä()->setText(QString(170, '4'));
-        w->viesti()->setPlainText("abc");
+        lähettäjä(*w)->setText(QString(170, '4'));
+        viesti(*w)->setPlainText("abc");
         item(*w, "tcp")->trigger();
         QCOMPARE(env.boxes.count(), 1);
         QCOMPARE(env.boxes.last().text, warning(0));
-        QCOMPARE(w->viesti()->toPlainText(), QString());
+        QCOMPARE(viesti(*w)->toPlainText(), QString());
         QCOMPARE(label4(*w), counter(0));
     }
 
@@ -691,20 +702,20 @@ private slots:
         Env env;
         auto w = env.load();
         // Pasting 300 characters at once.
-        w->viesti()->insertPlainText(QString(300, 'p'));
+        viesti(*w)->insertPlainText(QString(300, 'p'));
         QCOMPARE(env.boxes.count(), 1);
         QCOMPARE(env.boxes.last().text, warning(160));
         QCOMPARE(env.boxes.last().caption, QString("Lumora"));
         QCOMPARE(int(env.boxes.last().icon), int(MsgIcon::Exclamation));
-        QCOMPARE(w->viesti()->toPlainText(), QString(160, 'p'));
+        QCOMPARE(viesti(*w)->toPlainText(), QString(160, 'p'));
         QCOMPARE(label4(*w), counter(0));
         // Typing one more character at the end.
-        w->viesti()->moveCursor(QTextCursor::End);
-        QTest::keyClicks(w->viesti(), "q");
+        viesti(*w)->moveCursor(QTextCursor::End);
+        QTest::keyClicks(viesti(*w), "q");
         QCOMPARE(env.boxes.count(), 2);
-        QCOMPARE(w->viesti()->toPlainText(), QString(160, 'p'));
+        QCOMPARE(viesti(*w)->toPlainText(), QString(160, 'p'));
         // Deleting frees room again.
-        QTest::keyClick(w->viesti(), Qt::Key_Backspace);
+        QTest::keyClick(viesti(*w), Qt::Key_Backspace);
         QCOMPARE(label4(*w), counter(1));
         QCOMPARE(env.boxes.count(), 2);
     }
@@ -713,9 +724,9 @@ private slots:
     {
         Env env;
         auto w = env.load();
-        QTest::keyClicks(w->viesti(), "ab");
-        QTest::keyClick(w->viesti(), Qt::Key_Return);
-        QTest::keyClicks(w->viesti(), "cd");
+        QTest::keyClicks(viesti(*w), "ab");
+        QTest::keyClick(viesti(*w), Qt::Key_Return);
+        QTest::keyClicks(viesti(*w), "cd");
         QCOMPARE(label4(*w), counter(154));
         QCOMPARE(w->messageText(), QString("ab\r\ncd"));
         w->setMessageText("Pekka/\r\n" + QString(150, 'x'));
@@ -742,7 +753,7 @@ private slots:
         auto w = env.load();
         QCOMPARE(w->senderText(), QString("111"));
         QSignalSpy ended(w.get(), &gsm::ended);
-        w->lähettäjä()->setText(typed);
+        lähettäjä(*w)->setText(typed);
         w->show();
         if (how == "lope")
             item(*w, "lope")->trigger();
@@ -795,7 +806,7 @@ private slots:
         QVERIFY(!w->findChild<QWidget*>("asetukset")->isVisible());
         QCOMPARE(activeProfilePath(), env.data.file("gsm.ini"));
         // Nor can the sender number when the window closes.
-        w->lähettäjä()->setText("0409999999");
+        lähettäjä(*w)->setText("0409999999");
         w->Form_Unload();
         QCOMPARE(reports(), 2);
         QCOMPARE(env.iniBytes(), before);
@@ -875,9 +886,8 @@ private slots:
         for (const QString& f : files)
             env.data.write(f, "<p>" + f.toUtf8() + "</p>");
         auto w = env.load();
-        QCOMPARE(w->helpFile(), env.data.file(opened));
-        item(*w, "help")->trigger();
-        QCOMPARE(env.help.files, QStringList{env.data.file(opened)});
+        QCOMPARE(helpFileOf(*w, env.help), env.data.file(opened));
+        QCOMPARE(env.help.files.size(), 1);
     }
 
     void windowsShowTheProgramIcon()
@@ -888,7 +898,7 @@ private slots:
         QVERIFY(!w->windowIcon().pixmap(32, 32).isNull());
         const qint64 key = w->windowIcon().cacheKey();
         for (QWidget* dialog : {static_cast<QWidget*>(w->settingsDialog()), static_cast<QWidget*>(w->tcpipDialog()),
-                                static_cast<QWidget*>(w->aboutBox())})
+                                static_cast<QWidget*>(aboutBox(*w))})
             QCOMPARE(dialog->windowIcon().cacheKey(), key);
     }
 
@@ -926,8 +936,8 @@ private slots:
         w->show();
         QWidget* shown = nullptr;
         if (box == "viesti") {
-            w->viesti()->setPlainText("Hei kaikki");
-            shown = w->viesti()->viewport();
+            viesti(*w)->setPlainText("Hei kaikki");
+            shown = viesti(*w)->viewport();
         } else if (box.startsWith("grid")) {
             RecipientGrid* grid = w->recipientGrid();
             for (int row : {0, 1}) {
@@ -948,8 +958,8 @@ private slots:
             dialog->text1_Click(0);
             shown = rows[box.back().digitValue()];
         } else {
-            w->lähettäjä()->setText("0401234567");
-            shown = w->lähettäjä();
+            lähettäjä(*w)->setText("0401234567");
+            shown = lähettäjä(*w);
         }
         QVERIFY(darkTextOn(shown, background));
         w->hide();
@@ -959,21 +969,18 @@ private slots:
     {
         Env env;
         gsm w;
-        QVERIFY(!w.firstActivationPending());
         QCOMPARE(w.Form_Load(), gsm::LoadResult::Running);
-        QVERIFY(w.firstActivationPending());
-        w.viesti()->setPlainText("Pekka/");
-        w.viesti()->moveCursor(QTextCursor::Start);
+        viesti(w)->setPlainText("Pekka/");
+        viesti(w)->moveCursor(QTextCursor::Start);
         w.show();
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));
-        QTRY_VERIFY(!w.firstActivationPending());
-        QCOMPARE(w.focusWidget(), w.viesti());
-        QCOMPARE(w.viesti()->textCursor().selectedText(), QString("Pekka/"));
+        QTRY_COMPARE(viesti(w)->textCursor().selectedText(), QString("Pekka/"));
+        QCOMPARE(w.focusWidget(), viesti(w));
         // Later activations leave the caret alone.
-        w.viesti()->moveCursor(QTextCursor::Start);
+        viesti(w)->moveCursor(QTextCursor::Start);
         w.Form_Activate();
-        QCOMPARE(w.viesti()->textCursor().selectedText(), QString());
+        QCOMPARE(viesti(w)->textCursor().selectedText(), QString());
         w.hide();
     }
 
@@ -981,12 +988,10 @@ private slots:
     {
         Env env;
         gsm w;
-        w.setSendCancelFlag(true);
         QCOMPARE(w.Form_Load(), gsm::LoadResult::Running);
-        QVERIFY(!w.sendCancelFlag());
-        QCOMPARE(w.focusWidget(), w.viesti());
+        QCOMPARE(w.focusWidget(), viesti(w));
         QVERIFY(w.paneeli()->isEnabled());
-        QCOMPARE(w.List1()->count(), 0);
+        QCOMPARE(w.pane()->List1()->count(), 0);
     }
 };
 
