@@ -16,7 +16,7 @@
 #include "platform/MessageBox.h"
 #include "platform/SingleInstance.h"
 #include "platform/WindowsDirectory.h"
-#include "send/Comm1.h"
+#include "platform/Comm1.h"
 #include "send/MainWindowSend.h"
 #include "settings/SalaPasswordPrompt.h"
 #include "settings/SettingsMessages.h"
