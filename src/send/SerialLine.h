@@ -1,5 +1,5 @@
 #pragma once
-#include "send/Comm1.h"
+#include "platform/Comm1.h"
 
 #include <QByteArray>
 

@@ -93,16 +93,3 @@ std::optional<short> portNumber(const QString& portti)
         return std::nullopt;
     return short(portti[3].unicode() - '0');
 }
-
-std::optional<QString> lineSettingsText(const QString& nopeus, const QString& pariteetti, const QString& data,
-                                        const QString& stop)
-{
-    QString text = nopeus;
-    if (const auto p = parityOption(pariteetti))
-        text += QLatin1Char(',') + QStringLiteral("NOEMS").at(*p);
-    if (dataBitsOption(data))
-        text += QLatin1Char(',') + data.left(1);
-    if (!stopBitsOption(stop))
-        return std::nullopt;
-    return text + QLatin1Char(',') + stop.left(3);
-}

@@ -7,7 +7,7 @@
 #include "log/SendLog.h"
 #include "platform/HelpViewer.h"
 #include "platform/SingleInstance.h"
-#include "send/Comm1.h"
+#include "platform/Comm1.h"
 #include "shell/MainWindowSend.h"
 #include "settings/SalaPasswordPrompt.h"
 #include "settings/SettingsMessages.h"

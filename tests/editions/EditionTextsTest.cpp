@@ -13,7 +13,7 @@
 #include "platform/HelpViewer.h"
 #include "platform/SingleInstance.h"
 #include "platform/WindowsDirectory.h"
-#include "send/Comm1.h"
+#include "platform/Comm1.h"
 #include "settings/TCPIP.h"
 #include "settings/asetukset.h"
 #include "settings/sala.h"

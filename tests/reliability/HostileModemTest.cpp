@@ -16,7 +16,7 @@
 #include "Simulator.h"
 #include "log/SendLog.h"
 #include "platform/SerialDevice.h"
-#include "send/Comm1.h"
+#include "platform/Comm1.h"
 #include "send/DialUpSession.h"
 #include "send/DirectoryFileRecipients.h"
 #include "send/SendDriver.h"

@@ -1,5 +1,5 @@
 #include "platform/Cp1252.h"
-#include "send/Comm1.h"
+#include "platform/Comm1.h"
 #include "settings/Profiles.h"
 #include "settings/SalaPasswordPrompt.h"
 #include "settings/SettingsStore.h"
@@ -113,13 +113,23 @@ const QByteArray kCardProfile =
     "vuonohjaus=0\r\n[Sanomakeskus]\r\nNimi1=Telvora\r\nNumero1=+358405202000\r\n"
     "Nimi2=Toinen\r\nNumero2=+358405202999\r\n";
 
-QString notSaved(const QString& file)
+// The text of the edition this test is built for.
+QString edition(const QString& fi, const QString& sv)
 {
 #ifdef LUMORA_EDITION_SV
-    return QString("Inställningarna kunde inte sparas i filen %1; filen är oförändrad.").arg(file);
+    Q_UNUSED(fi);
+    return sv;
 #else
-    return QString("Asetuksia ei voitu tallentaa tiedostoon %1; tiedosto on ennallaan.").arg(file);
+    Q_UNUSED(sv);
+    return fi;
 #endif
+}
+
+QString notSaved(const QString& file)
+{
+    return edition("Asetuksia ei voitu tallentaa tiedostoon %1; tiedosto on ennallaan.",
+                   "Inställningarna kunde inte sparas i filen %1; filen är oförändrad.")
+        .arg(file);
 }
 
 } // namespace
@@ -127,42 +137,53 @@ QString notSaved(const QString& file)
 class SettingsDialogsTest : public QObject {
     Q_OBJECT
 private slots:
+    void editionCaptions_data()
+    {
+        QTest::addColumn<QString>("control"); // object name, "name[k]" for option k, "" for the window
+        QTest::addColumn<QString>("fi");
+        QTest::addColumn<QString>("sv");
+        QTest::newRow("window") << "" << "Asetukset" << "Inställingarna";
+        QTest::newRow("Frame3D2") << "Frame3D2" << "Tietoliikenneasetukset" << "Inställingar för datakummunikation";
+        QTest::newRow("Label6") << "Label6" << "Aikakatkaisu, jos ei yhteyttä" << "Tidsutlösning vid 'ejs svar'";
+        QTest::newRow("Label10") << "Label10" << "Viive yhteyden saannin jälkeen" << "Dröjsmål etfer uppkoppling";
+        QTest::newRow("Peruuta") << "Peruuta" << "&Peruuta" << "&Avbryt";
+        QTest::newRow("Command1") << "Command1" << "&Ohje" << "&Help";
+        QTest::newRow("OK") << "OK" << "&OK" << "&OK";
+        QTest::newRow("space parity") << "pariteetti[4]" << "Väli" << "Mellanrum";
+        QTest::newRow("no flow control") << "vuonohjaus[0]" << "Ei mitään" << "Ingen";
+        QTest::newRow("stop 1.5") << "stopb[1]" << "1.5" << "1.5";
+        // These two had no Swedish words and showed blank.
+        QTest::newRow("sanomakeskus") << "sanomakeskus" << "Sanomakeskus" << "Meddelandecentral";
+        QTest::newRow("label13") << "label13" << "Numero" << "Nummer";
+    }
     void editionCaptions()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, fi);
+        QFETCH(QString, sv);
+        Env env("asetus.ini");
+        Comm1 comm;
+        asetukset dlg(comm);
+        QString shown;
+        if (control.isEmpty())
+            shown = dlg.windowTitle();
+        else if (control.endsWith(']'))
+            shown = options(&dlg, control.section('[', 0, 0)).at(control.section('[', 1).chopped(1).toInt())->text();
+        else
+            shown = text(&dlg, control);
+        QCOMPARE(shown, edition(fi, sv));
+    }
+
+    void dialogContents()
     {
         Env env("asetus.ini");
         Comm1 comm;
         asetukset dlg(comm);
-#ifdef LUMORA_EDITION_SV
-        QCOMPARE(dlg.windowTitle(), QString("Inställingarna"));
-        QCOMPARE(text(&dlg, "Frame3D2"), QString("Inställingar för datakummunikation"));
-        QCOMPARE(text(&dlg, "Label6"), QString("Tidsutlösning vid 'ejs svar'"));
-        QCOMPARE(text(&dlg, "Label10"), QString("Dröjsmål etfer uppkoppling"));
-        QCOMPARE(text(&dlg, "Peruuta"), QString("&Avbryt"));
-        QCOMPARE(text(&dlg, "Command1"), QString("&Help"));
-        QCOMPARE(options(&dlg, "pariteetti").at(4)->text(), QString("Mellanrum"));
-        QCOMPARE(options(&dlg, "vuonohjaus").at(0)->text(), QString("Ingen"));
-        // These two had no Swedish words and showed blank.
-        QCOMPARE(text(&dlg, "sanomakeskus"), QString("Meddelandecentral"));
-        QCOMPARE(text(&dlg, "label13"), QString("Nummer"));
-#else
-        QCOMPARE(dlg.windowTitle(), QString("Asetukset"));
-        QCOMPARE(text(&dlg, "Frame3D2"), QString("Tietoliikenneasetukset"));
-        QCOMPARE(text(&dlg, "Label6"), QString("Aikakatkaisu, jos ei yhteyttä"));
-        QCOMPARE(text(&dlg, "Label10"), QString("Viive yhteyden saannin jälkeen"));
-        QCOMPARE(text(&dlg, "Peruuta"), QString("&Peruuta"));
-        QCOMPARE(text(&dlg, "Command1"), QString("&Ohje"));
-        QCOMPARE(options(&dlg, "pariteetti").at(4)->text(), QString("Väli"));
-        QCOMPARE(options(&dlg, "vuonohjaus").at(0)->text(), QString("Ei mitään"));
-        QCOMPARE(text(&dlg, "sanomakeskus"), QString("Sanomakeskus"));
-        QCOMPARE(text(&dlg, "label13"), QString("Numero"));
-#endif
-        QCOMPARE(text(&dlg, "OK"), QString("&OK"));
         QCOMPARE(options(&dlg, "vuonohjaus").size(), 4);
         QCOMPARE(options(&dlg, "pariteetti").size(), 5);
         QCOMPARE(options(&dlg, "datab").size(), 5);
         QCOMPARE(options(&dlg, "stopb").size(), 3);
         QCOMPARE(options(&dlg, "Option3D1").size(), 4);
-        QCOMPARE(options(&dlg, "stopb").at(1)->text(), QString("1.5"));
         QStringList speeds;
         for (int i = 0; i < combo(&dlg, "nopeus")->count(); ++i)
             speeds << combo(&dlg, "nopeus")->itemText(i);

@@ -17,7 +17,8 @@ public:
 // The one serial port of the program, used by polling only. The port number
 // (1 to 4, "COM1" to "COM4") maps to a device path through section
 // "Sarjaportit" of the index file, keys "COM1" to "COM4" (default /dev/ttyS0 to
-// /dev/ttyS3).
+// /dev/ttyS3). A component made without an index file uses the default one,
+// which the program sets together with its paths (setAppPaths).
 //
 // Contract: nothing here blocks. Output() queues bytes and returns; Input()
 // returns at once every byte received since the previous read (InputLen 0).
@@ -30,6 +31,8 @@ public:
     Comm1& operator=(const Comm1&) = delete;
 
     void setIndexFile(const QString& indexFile);
+    // The index file of every component made without one of its own.
+    static void setDefaultIndexFile(const QString& indexFile);
 
     void CommPort(short port);               // throws CommError for a port outside 1..4 or while open
     short CommPort() const;
