@@ -1,4 +1,5 @@
 #include "compose/nmerkki.h"
+#include "support/Edition.h"
 #include "support/FileSizeLimit.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/TempDir.h"
@@ -12,15 +13,11 @@
 #include <functional>
 
 namespace {
-#ifdef LUMORA_TEST_SWEDISH
-const QString kCaption = QStringLiteral("Signatur");
-const QString kCancel = QStringLiteral("&Avbryt");
-const QString kNotSaved = QStringLiteral("Inställningarna kunde inte sparas i filen %1; filen är oförändrad.");
-#else
-const QString kCaption = QStringLiteral("Nimimerkki");
-const QString kCancel = QStringLiteral("&Peruuta");
-const QString kNotSaved = QStringLiteral("Asetuksia ei voitu tallentaa tiedostoon %1; tiedosto on ennallaan.");
-#endif
+using edition::pick;
+const QString kCaption = pick("Nimimerkki", "Signatur");
+const QString kCancel = pick("&Peruuta", "&Avbryt");
+const QString kNotSaved = pick("Asetuksia ei voitu tallentaa tiedostoon %1; tiedosto on ennallaan.",
+                               "Inställningarna kunde inte sparas i filen %1; filen är oförändrad.");
 
 QLineEdit* box(nmerkki& d) { return d.findChild<QLineEdit*>("nimimerkki"); }
 QPushButton* button(nmerkki& d, const char* name) { return d.findChild<QPushButton*>(name); }

@@ -1,4 +1,5 @@
 #include "compose/RemainingChars.h"
+#include "support/Edition.h"
 #include "support/ScriptedMessageBoxes.h"
 
 #include <QLineEdit>
@@ -13,11 +14,10 @@ struct FixedContext : MessageLengthContext {
     QString senderText() const override { return sender; }
 };
 
-#ifdef LUMORA_TEST_SWEDISH
-QString warning(const char* number) { return QString("Meddelandelängd: 1 - max. %1 tecken").arg(number); }
-#else
-QString warning(const char* number) { return QString("Viesti saa olla korkeintaan%1 merkkiä pitkä!").arg(number); }
-#endif
+QString warning(const char* number)
+{
+    return edition::pick("Viesti saa olla korkeintaan%1 merkkiä pitkä!", "Meddelandelängd: 1 - max. %1 tecken").arg(number);
+}
 } // namespace
 
 class RemainingCharsTest : public QObject {

@@ -1,6 +1,7 @@
 #include "compose/RemainingChars.h"
 #include "compose/vakiov.h"
 #include "platform/DataFile.h"
+#include "support/Edition.h"
 #include "support/FileSizeLimit.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/TempDir.h"
@@ -19,25 +20,18 @@
 #include <optional>
 
 namespace {
-#ifdef LUMORA_TEST_SWEDISH
-const QString kCaption = QStringLiteral("Standardmeddelanden");
-const QString kCounter = QStringLiteral(" tecken kvar");
-const QString kChoose = QString::fromUtf8("&Välj");
-const QString kClose = QString::fromUtf8("&Stäng");
-const QString kChooseFirst = QString::fromUtf8("Välj först en standardmeddelanden");
-const QString kTooLarge = QString::fromUtf8("Filen är för stor");
-const QString kNotRead = QString::fromUtf8("Filen kunde inte läsas och ersattes därför inte");
-QString tooLong(int maximum) { return QStringLiteral("Meddelandelängd: 1 - max.  %1 tecken").arg(maximum); }
-#else
-const QString kCaption = QStringLiteral("Vakioviestit");
-const QString kCounter = QString::fromUtf8(" merkkiä jäljellä");
-const QString kChoose = QStringLiteral("&Valitse");
-const QString kClose = QStringLiteral("&Sulje");
-const QString kChooseFirst = QStringLiteral("Valitse vakioviesti ensin");
-const QString kTooLarge = QString::fromUtf8("Tiedosto on liian suuri");
-const QString kNotRead = QString::fromUtf8("Tiedostoa ei voitu lukea, joten sitä ei korvattu");
-QString tooLong(int maximum) { return QString::fromUtf8("Viesti saa olla korkeintaan %1 merkkiä pitkä!").arg(maximum); }
-#endif
+using edition::pick;
+const QString kCaption = pick("Vakioviestit", "Standardmeddelanden");
+const QString kCounter = pick(" merkkiä jäljellä", " tecken kvar");
+const QString kChoose = pick("&Valitse", "&Välj");
+const QString kClose = pick("&Sulje", "&Stäng");
+const QString kChooseFirst = pick("Valitse vakioviesti ensin", "Välj först en standardmeddelanden");
+const QString kTooLarge = edition::fileTooLarge();
+const QString kNotRead = edition::fileNotRead();
+QString tooLong(int maximum)
+{
+    return pick("Viesti saa olla korkeintaan %1 merkkiä pitkä!", "Meddelandelängd: 1 - max.  %1 tecken").arg(maximum);
+}
 
 const QColor kCyan(0x00, 0xFF, 0xFF);
 const QColor kWhite(0xFF, 0xFF, 0xFF);

@@ -6,6 +6,7 @@
 #include "directory/RecipientDirectory.h"
 #include "directory/RecipientGrid.h"
 #include "platform/Cp1252.h"
+#include "support/DirectoryRecords.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -26,18 +27,13 @@ constexpr int kRecords = 32775;
 QByteArray directoryBytes()
 {
     QByteArray out;
-    out.reserve(kRecords * RecipientRecord::Size);
+    out.reserve(kRecords * 102);
     for (int i = 0; i < kRecords; ++i) {
-        RecipientRecord r;
         // Scrambled order so that sorting has work to do.
         const int k = int((quint64(i) * 7919) % kRecords);
-        r.setNumber(QStringLiteral("040%1").arg(k, 7, 10, QLatin1Char('0')));
-        r.setName(QStringLiteral("Vastaanottaja %1 Äijälä").arg(k));
-        r.setGroup(0, QStringLiteral("R%1").arg(k % 37));
-        r.setGroup(1, k % 3 ? QStringLiteral("työ") : QString());
-        r.setGroup(2, QString());
-        r.marked = qint16(k % 5 == 0 ? -1 : 0);
-        r.appendTo(out);
+        out += testdata::record(QStringLiteral("040%1").arg(k, 7, 10, QLatin1Char('0')),
+                                QStringLiteral("Vastaanottaja %1 Äijälä").arg(k), QStringLiteral("R%1").arg(k % 37),
+                                k % 3 ? QStringLiteral("työ") : QString(), {}, qint16(k % 5 == 0 ? -1 : 0));
     }
     return out;
 }

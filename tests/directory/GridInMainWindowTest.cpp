@@ -1,4 +1,5 @@
-#include "DirectoryTestData.h"
+#include "support/DirectoryRecords.h"
+#include "support/TempDir.h"
 #include "directory/RecipientGrid.h"
 #include "platform/WindowsDirectory.h"
 #include "shell/gsm.h"

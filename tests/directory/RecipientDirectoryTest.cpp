@@ -1,9 +1,12 @@
 #include "directory/DirectoryTexts.h"
 #include "directory/RecipientDirectory.h"
-#include "DirectoryTestData.h"
 #include "platform/DataFile.h"
+#include "support/DirectoryRecords.h"
+#include "support/Edition.h"
+#include "support/FileSizeLimit.h"
 #include "support/PlantedFifo.h"
 #include "support/ScriptedMessageBoxes.h"
+#include "support/TempDir.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,35 +15,18 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <sys/stat.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
+// Built once per edition: the questions and reports are in its language, the file is the same.
 using namespace testdata;
+using edition::pick;
 
 namespace {
-QByteArray records(const QList<QByteArray>& list)
-{
-    QByteArray out;
-    for (const QByteArray& r : list)
-        out += r;
-    return out;
-}
-
 int fileMode(const QString& path)
 {
     struct stat st {};
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
-}
-
-// A directory of n entries "Name<i>" with numbers "<i+1>".
-QByteArray numbered(int n)
-{
-    QByteArray out;
-    for (int i = 0; i < n; ++i)
-        out += record(QString::number(i + 1), QStringLiteral("Name%1").arg(i));
-    return out;
 }
 } // namespace
 
@@ -343,9 +329,10 @@ private slots:
         RecipientDirectory dir(d.path());
         QCOMPARE(dir.RewriteDirectory(RecipientDirectory::DeleteMarked), 2);
         QCOMPARE(boxes.count(), 3);
-        QCOMPARE(boxes.shown().at(0).text, QStringLiteral("Poistetaanko 'Äijälä' ?"));
-        QCOMPARE(boxes.shown().at(1).text, QStringLiteral("Poistetaanko 'Bertta' ?"));
-        QCOMPARE(boxes.shown().at(2).text, QStringLiteral("Poistetaanko '' ?"));
+        const QString question = pick("Poistetaanko '%1' ?", "Vill du radera '%1' ?");
+        QCOMPARE(boxes.shown().at(0).text, question.arg(QStringLiteral("Äijälä")));
+        QCOMPARE(boxes.shown().at(1).text, question.arg("Bertta"));
+        QCOMPARE(boxes.shown().at(2).text, question.arg(""));
         for (const MessageRequest& m : boxes.shown()) {
             QCOMPARE(m.buttons, MsgButtons::YesNo);
             QCOMPARE(m.icon, MsgIcon::Exclamation);
@@ -460,7 +447,7 @@ private slots:
         QVERIFY(dir.failed());
         QCOMPARE(dir.pageTop, qint16(0)); // the page still matches the file
         QCOMPARE(boxes.count(), 1);
-        QVERIFY(boxes.last().text.startsWith("Vastaanottajaluetteloa "));
+        QVERIFY(boxes.last().text.startsWith(pick("Vastaanottajaluetteloa ", "Mottagarregistret ")));
         QCOMPARE(boxes.last().buttons, MsgButtons::Ok);
         QCOMPARE(d.read("vastaan.dat").left(204), before);
         QVERIFY(!dir.sortBy(RecipientDirectory::ByName));
@@ -546,15 +533,11 @@ private slots:
         ScriptedMessageBoxes boxes;
         RecipientDirectory dir(d.path());
         dir.LoadPage(0);
-        rlimit old{};
-        ::getrlimit(RLIMIT_FSIZE, &old);
-        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit small = old;
-        small.rlim_cur = rlim_t(before.size() / 2);
-        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
-        const int count = dir.RewriteDirectory(RecipientDirectory::FlushAndCompact);
-        ::setrlimit(RLIMIT_FSIZE, &old);
-        std::signal(SIGXFSZ, oldHandler);
+        int count = -1;
+        {
+            FileSizeLimit limit(rlim_t(before.size() / 2));
+            count = dir.RewriteDirectory(RecipientDirectory::FlushAndCompact);
+        }
         QCOMPARE(count, 0);
         QVERIFY(dir.failed());
         QCOMPARE(boxes.count(), 1);

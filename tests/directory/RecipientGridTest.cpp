@@ -1,5 +1,6 @@
 #include "directory/RecipientGrid.h"
-#include "DirectoryTestData.h"
+#include "support/DirectoryRecords.h"
+#include "support/TempDir.h"
 #include "support/ScriptedMessageBoxes.h"
 
 #include <QApplication>
@@ -11,24 +12,6 @@
 #include <memory>
 
 using namespace testdata;
-
-namespace {
-QByteArray records(const QList<QByteArray>& list)
-{
-    QByteArray out;
-    for (const QByteArray& r : list)
-        out += r;
-    return out;
-}
-
-QByteArray numbered(int n, qint16 mark = 0)
-{
-    QByteArray out;
-    for (int i = 0; i < n; ++i)
-        out += record(QString::number(i + 1), QStringLiteral("Name%1").arg(i), {}, {}, {}, mark);
-    return out;
-}
-} // namespace
 
 // The grid hosted in a bare frame the size of the main window's Panel3D2, found
 // by its controls' names as the main window's tests find them.

@@ -1,5 +1,5 @@
 #include "directory/RecipientRecord.h"
-#include "DirectoryTestData.h"
+#include "support/DirectoryRecords.h"
 
 #include <QTest>
 

@@ -7,11 +7,12 @@
 #include "Simulator.h"
 #include "log/SendLog.h"
 #include "platform/Cp1252.h"
-#include "platform/SingleInstance.h"
 #include "platform/WindowsDirectory.h"
 #include "directory/RecipientGrid.h"
 #include "shell/gsm.h"
+#include "support/Edition.h"
 #include "support/ScriptedMessageBoxes.h"
+#include "support/StandIns.h"
 #include "support/TempDir.h"
 
 #include <QAction>
@@ -27,20 +28,10 @@
 #include <QTest>
 
 namespace {
-#ifdef LUMORA_TEST_SWEDISH
-const char* const kAccepted = "Meddelandet har sänts OK, ";
-const char* const kFinished = "Sändningen är avslutad, förbindelsen har kopplats ned.";
-#else
-const char* const kAccepted = "Palvelukeskus vastaanottanut viestin, ";
-const char* const kFinished = "Lähetys päättynyt, yhteys suljettu!";
-#endif
+const QString kAccepted = edition::pick("Palvelukeskus vastaanottanut viestin, ", "Meddelandet har sänts OK, ");
+const QString kFinished = edition::pick("Lähetys päättynyt, yhteys suljettu!",
+                                        "Sändningen är avslutad, förbindelsen har kopplats ned.");
 
-struct OnlyInstance : SingleInstance {
-    OnlyInstance() { setSingleInstance(this); }
-    ~OnlyInstance() override { setSingleInstance(nullptr); }
-    bool anotherInstanceRunning() override { return false; }
-    void setActivationHandler(std::function<void()>) override {}
-};
 // Makes the first-run data folder in `home` and points the program at it.
 bool firstRunInto(const TempDir& home)
 {
@@ -133,9 +124,9 @@ private slots:
             auto* list = w.pane()->List1();
             QVERIFY(w.pane()->isVisible());
             QCOMPARE(list->count(), 1);
-            const QString line = QString::fromUtf8(kAccepted) + recipient;
+            const QString line = kAccepted + recipient;
             QCOMPARE(list->item(0)->text(), line);
-            QCOMPARE(w.pane()->sta()->text(), QString::fromUtf8(kFinished));
+            QCOMPARE(w.pane()->sta()->text(), kFinished);
             QCOMPARE(w.pane()->nappi()->text(), QString("&OK"));
             const QStringList log = sendLog().lines();
             QCOMPARE(log.size(), 1);
@@ -173,7 +164,7 @@ private slots:
             QVERIFY2(!recipient.isEmpty(), "the demo directory is empty");
 
             QVERIFY2(boxes.count() == 0, qPrintable(boxes.count() ? boxes.last().text : QString()));
-            const QString line = QString::fromUtf8(kAccepted) + recipient;
+            const QString line = kAccepted + recipient;
             QCOMPARE(w.pane()->List1()->count(), 1);
             QCOMPARE(w.pane()->List1()->item(0)->text(), line);
             QVERIFY2(sendLog().lines().value(0).endsWith(" " + line), qPrintable(sendLog().lines().value(0)));

@@ -10,8 +10,6 @@
 #include "log/Loki.h"
 #include "log/SendLog.h"
 #include "platform/Cp1252.h"
-#include "platform/HelpViewer.h"
-#include "platform/SingleInstance.h"
 #include "platform/WindowsDirectory.h"
 #include "platform/Comm1.h"
 #include "settings/TCPIP.h"
@@ -20,7 +18,9 @@
 #include "shell/ShellTexts.h"
 #include "shell/gsm.h"
 #include "shell/tietoa.h"
+#include "support/Edition.h"
 #include "support/ScriptedMessageBoxes.h"
+#include "support/StandIns.h"
 #include "support/TempDir.h"
 #include "support/TestClock.h"
 #if __has_include("send/SendTexts.h")
@@ -43,28 +43,9 @@
 #include <memory>
 
 namespace {
-#ifdef LUMORA_TEST_SWEDISH
-constexpr bool kSwedish = true;
-#else
-constexpr bool kSwedish = false;
-#endif
-
+using edition::kSwedish;
+using edition::pick;
 QString u(const char* s) { return QString::fromUtf8(s); }
-QString pick(const char* fi, const char* sv) { return u(kSwedish ? sv : fi); }
-
-struct NoHelp : HelpViewer {
-    NoHelp() { setHelpViewer(this); }
-    ~NoHelp() override { setHelpViewer(nullptr); }
-    bool showHelpFile(const QString&) override { return true; }
-    bool showHelpGuide() override { return true; }
-};
-
-struct OnlyInstance : SingleInstance {
-    OnlyInstance() { setSingleInstance(this); }
-    ~OnlyInstance() override { setSingleInstance(nullptr); }
-    bool anotherInstanceRunning() override { return false; }
-    void setActivationHandler(std::function<void()>) override {}
-};
 
 // A user with an index file, a data folder holding every profile file (so the
 // TCP/IP menu item is shown) and nothing else.

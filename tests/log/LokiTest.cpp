@@ -1,6 +1,7 @@
 #include "log/Loki.h"
 #include "log/SendLog.h"
 #include "platform/DataFile.h"
+#include "support/Edition.h"
 #include "support/FileSizeLimit.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/TempDir.h"
@@ -13,22 +14,13 @@
 #include <optional>
 
 namespace {
-#ifdef LUMORA_TEST_SWEDISH
-const QString kCaption = QStringLiteral("Log");
-const QString kDelete = QStringLiteral("&Ta bort");
-const QString kClose = QString::fromUtf8("&Stäng");
-const QString kAskBefore = QStringLiteral("Vill du radera '");
-const QString kTooLarge = QString::fromUtf8("Filen är för stor");
-const QString kNotRead = QString::fromUtf8("Filen kunde inte läsas och ersattes därför inte");
-#else
-const QString kCaption = QStringLiteral("Loki");
-const QString kDelete = QStringLiteral("&Poista");
-const QString kClose = QStringLiteral("&Sulje");
-const QString kAskBefore = QStringLiteral("Poistetaanko '");
-const QString kTooLarge = QString::fromUtf8("Tiedosto on liian suuri");
-const QString kNotRead = QString::fromUtf8("Tiedostoa ei voitu lukea, joten sitä ei korvattu");
-#endif
-QString question(const QString& line) { return kAskBefore + line + QStringLiteral("' ?"); }
+using edition::pick;
+const QString kCaption = pick("Loki", "Log");
+const QString kDelete = pick("&Poista", "&Ta bort");
+const QString kClose = pick("&Sulje", "&Stäng");
+const QString kTooLarge = edition::fileTooLarge();
+const QString kNotRead = edition::fileNotRead();
+QString question(const QString& line) { return pick("Poistetaanko '%1' ?", "Vill du radera '%1' ?").arg(line); }
 
 QListView* lista(Loki& w) { return w.findChild<QListView*>("lista"); }
 

@@ -5,6 +5,7 @@
 #include "directory/RecipientDirectory.h"
 #include "log/SendLog.h"
 #include "settings/SettingsStore.h"
+#include "support/DirectoryRecords.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -69,15 +70,11 @@ int runRewrite(const QString& kind, const QString& folder)
 QByteArray directoryBytes(int count)
 {
     QByteArray out;
-    out.reserve(qsizetype(count) * RecipientRecord::Size);
-    for (int i = 0; i < count; ++i) {
-        RecipientRecord r;
-        r.setNumber(QStringLiteral("040%1").arg(count - i, 7, 10, QLatin1Char('0')));
-        r.setName(QStringLiteral("Vastaanottaja %1").arg(i));
-        r.setGroup(0, QStringLiteral("RYHMÄ%1").arg(i % 7));
-        r.marked = -1;
-        r.appendTo(out);
-    }
+    out.reserve(qsizetype(count) * 102);
+    for (int i = 0; i < count; ++i)
+        out += testdata::record(QStringLiteral("040%1").arg(count - i, 7, 10, QLatin1Char('0')),
+                                QStringLiteral("Vastaanottaja %1").arg(i), QStringLiteral("RYHMÄ%1").arg(i % 7),
+                                {}, {}, -1);
     return out;
 }
 

@@ -8,6 +8,7 @@
 #include "log/Loki.h"
 #include "log/SendLog.h"
 #include "settings/SettingsStore.h"
+#include "support/DirectoryRecords.h"
 #include "support/ScriptedMessageBoxes.h"
 
 #include <QDir>
@@ -27,14 +28,10 @@ enum class Fault { FullTmpfs, FileSizeLimit, ReadOnlyTmpfs, ReadOnlyFolder };
 QByteArray directoryBytes(int count)
 {
     QByteArray out;
-    for (int i = 0; i < count; ++i) {
-        RecipientRecord r;
-        r.setNumber(QStringLiteral("0409%1").arg(count - i, 6, 10, QLatin1Char('0')));
-        r.setName(QStringLiteral("Nimi %1").arg(i));
-        r.setGroup(0, QStringLiteral("KUORO"));
-        r.marked = i % 2 ? -1 : 0;
-        r.appendTo(out);
-    }
+    for (int i = 0; i < count; ++i)
+        out += testdata::record(QStringLiteral("0409%1").arg(count - i, 6, 10, QLatin1Char('0')),
+                                QStringLiteral("Nimi %1").arg(i), QStringLiteral("KUORO"), {}, {},
+                                qint16(i % 2 ? -1 : 0));
     return out;
 }
 

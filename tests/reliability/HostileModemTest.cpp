@@ -24,6 +24,7 @@
 #include "send/Ucp.h"
 #include "settings/Profiles.h"
 #include "settings/SettingsStore.h"
+#include "support/DirectoryRecords.h"
 #include "support/TempDir.h"
 #include "support/TestClock.h"
 
@@ -188,12 +189,6 @@ public:
     void AppendLogLine(const QString& line) override { ::AppendLogLine(line); }
 };
 
-QByteArray record(const QByteArray& number, const QByteArray& name, bool marked)
-{
-    return number.leftJustified(20, ' ') + name.leftJustified(50, ' ') + QByteArray(30, ' ') +
-           (marked ? QByteArray("\xff\xff", 2) : QByteArray(2, '\0'));
-}
-
 const QStringList kOldLogLines{QStringLiteral("01.12.26 10:00 Palvelukeskus vastaanottanut viestin, Vanha, 0409999999"),
                                QStringLiteral("02.12.26 11:30 Palvelukeskukselta ei saatu kuittausta, Vanha, 0409999999")};
 
@@ -226,8 +221,9 @@ struct Rig {
         form.texts.odota = "5";
         form.message = QString::fromUtf8("Hyvää päivää!");
 
-        directoryBefore = record("0401111111", "Aino", true) + record("0403333333", "Ohitettu", false) +
-                          record("0402222222", "B\xe4" "ck", true);
+        directoryBefore = testdata::person("0401111111", "Aino", true) +
+                          testdata::person("0403333333", "Ohitettu", false) +
+                          testdata::person("0402222222", QStringLiteral("Bäck"), true);
         dir.write("vastaan.dat", directoryBefore);
         sendLog().clear();
         dir.write("loki.txt", (kOldLogLines.join("\r\n") + "\r\n").toLatin1());
