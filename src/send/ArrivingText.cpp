@@ -1,6 +1,7 @@
 #include "send/ArrivingText.h"
 
 #include "platform/Cp1252.h"
+#include "send/ArrivingTextTexts.h"
 #include "send/DataCard.h"
 #include "send/Ucp.h"
 
@@ -127,3 +128,21 @@ QStringList charactersNotArriving(const QString& message, Profile profile)
     }
     return out;
 }
+
+QString notArrivingNote(const QStringList& characters)
+{
+    if (characters.isEmpty())
+        return QString();
+    QStringList shown;
+    for (const QString& c : characters) {
+        const char32_t code = c.toUcs4().value(0);
+        shown << (QChar::isPrint(code) ? c : QStringLiteral("U+%1").arg(uint(code), 4, 16, QLatin1Char('0')).toUpper());
+    }
+    const ArrivingTextTexts& texts = arrivingTextTexts();
+    if (shown.size() == 1)
+        return texts.oneCharacter.arg(shown.first());
+    const QString last = shown.takeLast();
+    return texts.manyCharacters.arg(shown.join(QStringLiteral(", ")) + texts.lastSeparator + last);
+}
+
+QString sendAnywayQuestion(const QString& arriving) { return arrivingTextTexts().sendAnyway.arg(arriving); }

@@ -19,3 +19,11 @@ QString arrivingText(const QString& message, Profile profile);
 // The characters of `message` that will not arrive as typed, each once, in the
 // order they first appear (a character beyond the basic plane is one entry).
 QStringList charactersNotArriving(const QString& message, Profile profile);
+
+// The note under the message counter naming those characters ("Merkit € ja {
+// eivät mene perille sellaisinaan"); empty when there are none. A character
+// that does not print is named by its code (U+0007).
+QString notArrivingNote(const QStringList& characters);
+
+// The question Send asks before sending such a message, showing what arrives.
+QString sendAnywayQuestion(const QString& arriving);

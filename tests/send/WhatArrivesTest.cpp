@@ -66,6 +66,22 @@ private slots:
         QTEST(::arrivingText(message, profile), "arrives");
         QTEST(charactersNotArriving(message, profile), "changed");
     }
+
+    void noteNamesTheCharacters_data()
+    {
+        QTest::addColumn<QStringList>("characters");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("none") << QStringList{} << QString();
+        QTest::newRow("one") << QStringList{"€"} << "Merkki € ei mene perille sellaisenaan";
+        QTest::newRow("two") << QStringList{"€", "{"} << "Merkit € ja { eivät mene perille sellaisinaan";
+        QTest::newRow("three, one unprintable")
+            << QStringList{"€", "{", "\a"} << "Merkit €, { ja U+0007 eivät mene perille sellaisinaan";
+    }
+    void noteNamesTheCharacters()
+    {
+        QFETCH(QStringList, characters);
+        QTEST(notArrivingNote(characters), "note");
+    }
 };
 
 QTEST_GUILESS_MAIN(WhatArrivesTest)
