@@ -120,4 +120,34 @@ ShortMessage encodeShortMessage(const std::u32string& text)
     return latin;
 }
 
+std::u32string shownText(const ShortMessage& message)
+{
+    std::u32string out;
+    if (message.dataCoding != 0) {
+        for (uint8_t b : message.octets)
+            out += char32_t(b);
+        return out;
+    }
+    for (size_t i = 0; i < message.octets.size(); ++i) {
+        if (message.octets[i] != 0x1B) {
+            out += gsmDefaultCharacter(message.octets[i]);
+            continue;
+        }
+        char32_t c = U' ';
+        if (i + 1 < message.octets.size()) {
+            ++i;
+            for (const Extension& e : kGsmExtension)
+                if (e.code == message.octets[i])
+                    c = e.ch;
+        }
+        out += c;
+    }
+    return out;
+}
+
+char32_t gsmDefaultCharacter(uint8_t septet)
+{
+    return septet < 128 && septet != 0x1B ? kGsmBasic[septet] : U'?';
+}
+
 } // namespace sendual

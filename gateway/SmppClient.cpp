@@ -146,8 +146,11 @@ SmppConnection::Read SmppConnection::receive(Bytes* pdu, Clock::time_point deadl
 namespace {
 
 class Session {
+    using Outcome = DestinationOutcome;
+
 public:
-    Session(const SessionJob& job, const SessionOptions& options) : m_job(job), m_options(options)
+    Session(const SessionJob& job, const SessionOptions& options)
+        : m_job(job), m_options(options), m_outcomes(job.destinations.size())
     {
         if (options.onWrite)
             m_connection.setWriteObserver(options.onWrite);
@@ -291,8 +294,10 @@ private:
                                                     m_job.message.dataCoding, m_job.message.octets);
                 if (submit.empty()) {
                     m_refused = true;  // an address SMPP cannot carry; the others still go
+                    m_outcomes[index] = {Outcome::State::Refused, status::invalidDestinationAddress, {}};
                     continue;
                 }
+                m_outcomes[index].state = Outcome::State::NoAnswer;
                 batch.insert(batch.end(), submit.begin(), submit.end());
                 m_inFlight[sequence] = {index, sent};
             }
@@ -327,14 +332,23 @@ private:
                 const size_t answered = it->second.index;
                 m_inFlight.erase(it);
                 uint32_t code = h.status;
+                std::string messageId;
                 if (h.commandId == cmd::genericNack) {
                     code = code == status::ok ? status::invalidCommandId : code;
                 } else {
                     const auto r = decodeSubmitSmResp(pdu.data(), pdu.size());
                     code = r ? r->header.status : status::invalidCommandLength;
+                    if (r)
+                        messageId = r->id;
                 }
-                if (code != status::ok && !mayRetry(answered, code))
+                if (code == status::ok) {
+                    m_outcomes[answered] = {Outcome::State::Accepted, 0, std::move(messageId)};
+                } else if (mayRetry(answered, code)) {
+                    m_outcomes[answered].state = Outcome::State::NotAttempted;
+                } else {
                     m_refused = true;
+                    m_outcomes[answered] = {Outcome::State::Refused, code, {}};
+                }
                 continue;
             }
             if (!answerRequest(h))
@@ -362,8 +376,13 @@ private:
         m_connection.close();
     }
 
+public:
+    std::vector<Outcome>& outcomes() { return m_outcomes; }
+
+private:
     const SessionJob& m_job;
     const SessionOptions& m_options;
+    std::vector<Outcome> m_outcomes;
     SmppConnection m_connection;
     uint32_t m_sequence = 0;
     size_t m_next = 0;
@@ -375,9 +394,13 @@ private:
 
 } // namespace
 
-int runSession(const SessionJob& job, const SessionOptions& options)
+int runSession(const SessionJob& job, const SessionOptions& options, std::vector<DestinationOutcome>* outcomes)
 {
-    return Session(job, options).run();
+    Session session(job, options);
+    const int result = session.run();
+    if (outcomes)
+        *outcomes = std::move(session.outcomes());
+    return result;
 }
 
 } // namespace sendual

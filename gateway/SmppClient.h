@@ -36,8 +36,18 @@ struct SessionJob {
     std::vector<std::string> destinations;
 };
 
-// The result codes of sendual.h.
-int runSession(const SessionJob& job, const SessionOptions& options);
+// What became of one destination of a session, in the order of the job's list.
+struct DestinationOutcome {
+    enum class State { NotAttempted, NoAnswer, Accepted, Refused };
+    State state = State::NotAttempted;
+    uint32_t commandStatus = 0;  // the refusing answer's status
+    std::string messageId;       // the accepting answer's message_id
+};
+
+// The result codes of sendual.h. When `outcomes` is given it ends up with one
+// entry per destination of the job.
+int runSession(const SessionJob& job, const SessionOptions& options,
+               std::vector<DestinationOutcome>* outcomes = nullptr);
 
 class SmppConnection {
 public:

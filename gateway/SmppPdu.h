@@ -32,6 +32,7 @@ namespace status {
 constexpr uint32_t ok = 0x00;
 constexpr uint32_t invalidCommandLength = 0x02;
 constexpr uint32_t invalidCommandId = 0x03;
+constexpr uint32_t invalidDestinationAddress = 0x0B;
 constexpr uint32_t messageQueueFull = 0x14;
 constexpr uint32_t throttled = 0x58;
 } // namespace status

@@ -60,11 +60,12 @@ private slots:
         QCOMPARE(toCrLf(fromCrLf(crlf)), crlf);
     }
 
-    void charactersOutsideTheBasicPlaneCountOnce()
+    void charactersOutsideTheBasicPlaneCountTwice()
     {
         const QString smile = QString::fromUtf8("a\xF0\x9F\x98\x80" "b");
-        QCOMPARE(countCharacters(smile), 3);
-        QCOMPARE(leftCharacters(smile, 2), QString::fromUtf8("a\xF0\x9F\x98\x80"));
+        QCOMPARE(countCharacters(smile), 4);
+        QCOMPARE(leftCharacters(smile, 3), QString::fromUtf8("a\xF0\x9F\x98\x80"));
+        QCOMPARE(leftCharacters(smile, 2), QString("a"));  // never half of the pair
         QCOMPARE(leftCharacters(smile, 1), QString("a"));
         QCOMPARE(leftCharacters("abc", 0), QString());
         QCOMPARE(leftCharacters("abc", -3), QString());

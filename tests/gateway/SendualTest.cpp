@@ -141,9 +141,10 @@ bool containsPdu(const QByteArray& stream, const char* hexHeader)
 class SendualTest : public QObject {
     Q_OBJECT
 private slots:
-    void exportsOnlyItsEntry()
+    void exportsOnlyItsEntries()
     {
         QVERIFY(library().resolve(SENDUAL_ENTRY_NAME));
+        QVERIFY(library().resolve(SENDUAL_OUTCOMES_NAME));
         QVERIFY_THROWS_EXCEPTION(LibraryLoadError, library().resolve("_ZN7sendual10runSessionERKNS_10SessionJobERKNS_14SessionOptionsE"));
     }
 
@@ -213,6 +214,59 @@ private slots:
         QVERIFY(s.events("error").isEmpty());
         if (serverOptions.contains("--enquire-link"))
             QCOMPARE(s.events("enquire_link_resp").size(), 1);
+    }
+
+    // The second entry tells each address's fate after the call, in file order.
+    void outcomesPerAddress_data()
+    {
+        QTest::addColumn<QStringList>("serverOptions");
+        QTest::addColumn<QByteArray>("addresses");
+        QTest::addColumn<QByteArray>("password");
+        QTest::addColumn<QList<int>>("states");
+        QTest::addColumn<QList<uint>>("statuses");
+        const QByteArray three = "0401111111\r\n0402222222\r\n0403333333\r\n";
+        QTest::newRow("middle one refused")
+            << QStringList{"--refuse", "0402222222"} << three << QByteArray("secret")
+            << QList<int>{SENDUAL_ACCEPTED, SENDUAL_REFUSED, SENDUAL_ACCEPTED} << QList<uint>{0, 0x0B, 0};
+        QTest::newRow("bind refused") << QStringList{} << three << QByteArray("wrong")
+                                      << QList<int>{SENDUAL_NOT_ATTEMPTED, SENDUAL_NOT_ATTEMPTED, SENDUAL_NOT_ATTEMPTED}
+                                      << QList<uint>{0, 0, 0};
+        QTest::newRow("never answered") << QStringList{"--silent"} << QByteArray("0401111111\r\n")
+                                        << QByteArray("secret") << QList<int>{SENDUAL_NO_ANSWER} << QList<uint>{0};
+        QTest::newRow("address SMPP cannot carry")
+            << QStringList{} << QByteArray("123456789012345678901\r\n0403333333\r\n") << QByteArray("secret")
+            << QList<int>{SENDUAL_REFUSED, SENDUAL_ACCEPTED} << QList<uint>{0x0B, 0};
+    }
+    void outcomesPerAddress()
+    {
+        QFETCH(QStringList, serverOptions);
+        QFETCH(QList<int>, states);
+        QFETCH(QList<uint>, statuses);
+        SmppServerProcess s(serverOptions);
+        QVERIFY(s.started());
+        Call c;
+        c.server = s.address();
+        QFETCH(QByteArray, addresses);
+        QFETCH(QByteArray, password);
+        c.addresses = addresses;
+        c.password = password;
+        run(c);
+        auto outcomesOf = reinterpret_cast<sendual_outcomes_fn>(library().resolve(SENDUAL_OUTCOMES_NAME));
+        QCOMPARE(outcomesOf(nullptr, 0), states.size());
+        std::vector<sendual_outcome> got(size_t(states.size()) + 1);
+        got.back().state = 77;  // beyond the count: left alone
+        QCOMPARE(outcomesOf(got.data(), int32_t(got.size())), states.size());
+        QCOMPARE(got.back().state, 77);
+        QStringList ids;
+        for (qsizetype i = 0; i < states.size(); ++i) {
+            QCOMPARE(got[size_t(i)].state, states[i]);
+            QCOMPARE(got[size_t(i)].commandStatus, statuses[i]);
+            const QString id = QString::fromLatin1(got[size_t(i)].messageId);
+            QCOMPARE(id.isEmpty(), states[i] != SENDUAL_ACCEPTED);
+            if (!id.isEmpty())
+                ids << id;
+        }
+        QCOMPARE(QSet<QString>(ids.begin(), ids.end()).size(), ids.size());  // the server's distinct ids
     }
 
     // The library's own time-outs end a call to a server that goes quiet.

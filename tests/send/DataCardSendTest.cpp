@@ -198,9 +198,9 @@ private slots:
         QTest::newRow("capitals") << QString("ÅÄÖ") << QByteArray("\x8f\x8e\x99");
         QTest::newRow("200 characters, first 160 sent")
             << (QString(150, 'a') + QString(50, 'b')) << QByteArray(150, 'a') + QByteArray(10, 'b');
-        QTest::newRow("character beyond the basic plane counts as one of the 160")
+        QTest::newRow("character beyond the basic plane counts as two of the 160")
             << (QString(100, 'a') + QString::fromUcs4(U"\U0001F600") + QString(61, 'b'))
-            << QByteArray(100, 'a') + '?' + QByteArray(59, 'b');
+            << QByteArray(100, 'a') + '?' + QByteArray(58, 'b');
         QTest::newRow("line break counts as two of the 160")
             << (QString(158, 'x') + "\r\nyz") << QByteArray(158, 'x') + ' ';
     }

@@ -51,6 +51,7 @@ private slots:
         QCOMPARE(a.server, QStringLiteral("SMSC.EXAMPLE:2775"));
         QCOMPARE(a.userName, user.left(1));
         QCOMPARE(a.password, QString::fromUtf8("*ässi"));
+        QVERIFY(!a.outcomes);  // a library without the second entry tells nothing per address
     }
 
     void missingLibraryOrEntryRaisesTheError_data()
@@ -93,6 +94,10 @@ private slots:
         a.addressFile = d.file("$$$.dat");
         QCOMPARE(int(callGateway(a)), 2);
         QCOMPARE(a.server, QStringLiteral("127.0.0.1:%1").arg(port));
+        // The real library tells what became of the one address: never submitted.
+        QVERIFY(a.outcomes);
+        QCOMPARE(a.outcomes->size(), size_t(1));
+        QCOMPARE(a.outcomes->front().state, GatewayAddressOutcome::State::NotAttempted);
     }
 };
 
