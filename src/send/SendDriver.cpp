@@ -77,7 +77,7 @@ void SendDriver::lähetä_Click()
 
         const SendJob job{profile, activeProfilePath(), message, sender, m_form.controlTexts(), m_form.tcpipTexts()};
         if (!transport) {
-            qCWarning(lcSend) << "no transport for profile" << int(profile) << "; the send ends before it starts";
+            qCWarning(lcSend) << "no transport for profile" << profileFileName(profile) << "; the send ends before it starts";
             errorExit(nullptr);
             return;
         }
@@ -119,10 +119,10 @@ void SendDriver::lähetä_Click()
         m_panel.focusButton();
         m_state = State::Finished;
     } catch (const std::exception& e) {
-        qCWarning(lcSend) << "send ended by an error:" << e.what();
+        qCWarning(lcSend) << "send on profile" << profileFileName(profile) << "ended by an error:" << e.what();
         errorExit(transport);
     } catch (...) {
-        qCWarning(lcSend) << "send ended by an unknown error";
+        qCWarning(lcSend) << "send on profile" << profileFileName(profile) << "ended by an unknown error";
         errorExit(transport);
     }
 }
@@ -140,6 +140,8 @@ void SendDriver::errorExit(Transport* transport)
         m_panel.setBusyPointer(false);
     } catch (const std::exception& e) {
         qCWarning(lcSend) << "error exit: the panel could not be restored:" << e.what();
+    } catch (...) {
+        qCWarning(lcSend) << "error exit: the panel could not be restored: unknown error";
     }
     try {
         if (transport)

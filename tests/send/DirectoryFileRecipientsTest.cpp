@@ -2,6 +2,7 @@
 #include "send/DirectoryFileRecipients.h"
 #include "support/TempDir.h"
 
+#include <QDir>
 #include <QTest>
 
 class DirectoryFileRecipientsTest : public QObject {
@@ -37,6 +38,12 @@ private slots:
         QCOMPARE(e[3].number, QString(20, QChar(0)));
         QCOMPARE(e[2].index, 2);
         QCOMPARE(e[0].groups[0], QString(10, ' '));
+
+        // Anything but a regular file at the name is refused, never read (a FIFO would block the send).
+        TempDir folder;
+        QVERIFY(QDir(folder.path()).mkdir("vastaan.dat"));
+        DirectoryFileRecipients refused([&] { return folder.path(); });
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, refused.entries());
     }
 };
 

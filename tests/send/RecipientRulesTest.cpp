@@ -1,5 +1,6 @@
 // Who gets a message in each transport, one row per kind of directory entry.
 #include "send/RecipientRules.h"
+#include "support/SendFakes.h"
 
 #include <QTest>
 
@@ -16,7 +17,7 @@ class RecipientRulesTest : public QObject {
 private slots:
     void selection_data()
     {
-        QTest::addColumn<QString>("number"); // as stored: padded to 20 unless it begins with a NUL
+        QTest::addColumn<QString>("number");
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("marked");
         QTest::addColumn<RecipientSelection>("dialUp");
@@ -37,11 +38,10 @@ private slots:
     {
         QFETCH(QString, number);
         QFETCH(QString, name);
-        Recipient r;
-        r.number = number.startsWith(QChar(0)) ? number : number.leftJustified(20);
-        r.name = name.startsWith(QChar(0)) ? name : name.leftJustified(50);
         QFETCH(bool, marked);
-        r.marked = marked;
+        FakeRecipients directory;
+        directory.add(name, number, marked);
+        const Recipient& r = directory.records.first();
         QTEST(selectionFor(TransportKind::DialUp, r), "dialUp");
         QTEST(selectionFor(TransportKind::DataCard, r), "dataCard");
         QTEST(selectionFor(TransportKind::Gateway, r), "gateway");
@@ -50,19 +50,14 @@ private slots:
     // A transport is given the entries it reports, in directory order.
     void recipientsKeepDirectoryOrder()
     {
-        QList<Recipient> directory;
-        for (const auto& [number, name, marked] :
-             {std::tuple{"0403", "C", true}, {"0401", "A", false}, {"0402", "", true}, {"0404", "D", true}}) {
-            Recipient r;
-            r.number = QString(number).leftJustified(20);
-            r.name = QString(name).leftJustified(50);
-            r.marked = marked;
-            r.index = int(directory.size());
-            directory.append(r);
-        }
+        FakeRecipients directory;
+        directory.add("C", "0403");
+        directory.add("A", "0401", false);
+        directory.add("", "0402");
+        directory.add("D", "0404");
         for (const TransportKind kind : {TransportKind::DialUp, TransportKind::DataCard, TransportKind::Gateway}) {
             QList<int> indexes;
-            for (const Recipient& r : recipientsFor(kind, directory))
+            for (const Recipient& r : recipientsFor(kind, directory.records))
                 indexes.append(r.index);
             QCOMPARE(indexes, (QList<int>{0, 2, 3}));
         }
