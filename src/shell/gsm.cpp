@@ -25,6 +25,7 @@
 #include <QPushButton>
 
 #include <functional>
+#include <utility>
 
 namespace {
 // F1 anywhere in the main window or one of its dialogs opens the help, at the
@@ -93,10 +94,14 @@ void gsm::connectControls()
     for (Profile p : {Profile::Tcp, Profile::Dms, Profile::Gsm, Profile::Dtp, Profile::Own})
         connect(m_ui.profileItem(p), &QAction::triggered, this, [this, p] { SelectProfile(p); });
     const std::pair<QAction*, void (gsm::*)()> items[] = {
-        {m_ui.nimmari, &gsm::nimmari_Click}, {m_ui.poista, &gsm::poista_Click},
-        {m_ui.log, &gsm::log_Click},         {m_ui.lope, &gsm::lope_Click},
-        {m_ui.vakioviestit, &gsm::vakioviestit_Click}, {m_ui.help, &gsm::help_click},
-        {m_ui.miten, &gsm::miten_Click},     {m_ui.tieto, &gsm::tieto_Click},
+        {m_ui.nimmari, &gsm::nimmari_Click},
+        {m_ui.poista, &gsm::poista_Click},
+        {m_ui.log, &gsm::log_Click},
+        {m_ui.lope, &gsm::lope_Click},
+        {m_ui.vakioviestit, &gsm::vakioviestit_Click},
+        {m_ui.help, &gsm::help_click},
+        {m_ui.miten, &gsm::miten_Click},
+        {m_ui.tieto, &gsm::tieto_Click},
     };
     for (const auto& [item, handler] : items)
         connect(item, &QAction::triggered, this, handler);
