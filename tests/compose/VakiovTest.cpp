@@ -26,8 +26,6 @@ const QString kCounter = pick(" merkkiä jäljellä", " tecken kvar");
 const QString kChoose = pick("&Valitse", "&Välj");
 const QString kClose = pick("&Sulje", "&Stäng");
 const QString kChooseFirst = pick("Valitse vakioviesti ensin", "Välj först en standardmeddelanden");
-const QString kTooLarge = edition::fileTooLarge();
-const QString kNotRead = edition::fileNotRead();
 QString tooLong(int maximum)
 {
     return pick("Viesti saa olla korkeintaan %1 merkkiä pitkä!", "Meddelandelängd: 1 - max.  %1 tecken").arg(maximum);
@@ -376,13 +374,7 @@ private slots:
 
     // A save that fails says why in the edition's words and leaves the old
     // file whole; a file that could not be read is never saved over.
-    void failedSaveIsReportedAndOldFileKept_data()
-    {
-        QTest::addColumn<bool>("unreadable");
-        QTest::addColumn<QString>("reason");
-        QTest::newRow("file too large") << false << kTooLarge;
-        QTest::newRow("could not be read") << true << kNotRead;
-    }
+    void failedSaveIsReportedAndOldFileKept_data() { edition::addRefusedSaveRows(); }
     void failedSaveIsReportedAndOldFileKept()
     {
         QFETCH(bool, unreadable);

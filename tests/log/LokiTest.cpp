@@ -18,8 +18,6 @@ using edition::pick;
 const QString kCaption = pick("Loki", "Log");
 const QString kDelete = pick("&Poista", "&Ta bort");
 const QString kClose = pick("&Sulje", "&Stäng");
-const QString kTooLarge = edition::fileTooLarge();
-const QString kNotRead = edition::fileNotRead();
 QString question(const QString& line) { return pick("Poistetaanko '%1' ?", "Vill du radera '%1' ?").arg(line); }
 
 QListView* lista(Loki& w) { return w.findChild<QListView*>("lista"); }
@@ -179,13 +177,7 @@ private slots:
 
     // A save that fails says why in the edition's words and leaves the old
     // file whole; a log that could not be read is never saved over.
-    void failedSaveIsReportedAndOldFileKept_data()
-    {
-        QTest::addColumn<bool>("unreadable");
-        QTest::addColumn<QString>("reason");
-        QTest::newRow("file too large") << false << kTooLarge;
-        QTest::newRow("could not be read") << true << kNotRead;
-    }
+    void failedSaveIsReportedAndOldFileKept_data() { edition::addRefusedSaveRows(); }
     void failedSaveIsReportedAndOldFileKept()
     {
         QFETCH(bool, unreadable);

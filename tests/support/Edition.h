@@ -3,6 +3,7 @@
 // LUMORA_TEST_SWEDISH defined): the edition's wording of a text, with both
 // wordings side by side in the test.
 #include <QString>
+#include <QTest>
 
 namespace edition {
 #ifdef LUMORA_TEST_SWEDISH
@@ -13,10 +14,15 @@ constexpr bool kSwedish = false;
 
 inline QString pick(const char* fi, const char* sv) { return QString::fromUtf8(kSwedish ? sv : fi); }
 
-// The reasons a save was refused that every data file's report ends with.
-inline QString fileTooLarge() { return pick("Tiedosto on liian suuri", "Filen är för stor"); }
-inline QString fileNotRead()
+// The two ways a data file's save is refused, as rows "unreadable" (the file
+// could not be read, so it is never saved over) and "reason" (the words the
+// report must hold): a write past the disk's room, and a file not read.
+inline void addRefusedSaveRows()
 {
-    return pick("Tiedostoa ei voitu lukea, joten sitä ei korvattu", "Filen kunde inte läsas och ersattes därför inte");
+    QTest::addColumn<bool>("unreadable");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("file too large") << false << pick("Tiedosto on liian suuri", "Filen är för stor");
+    QTest::newRow("could not be read") << true
+        << pick("Tiedostoa ei voitu lukea, joten sitä ei korvattu", "Filen kunde inte läsas och ersattes därför inte");
 }
 } // namespace edition
