@@ -178,6 +178,9 @@ private slots:
         QTest::newRow("missing stop: none") << QByteArray("9600 0 8") << "-";
         QTest::newRow("speed as typed") << QByteArray("4800 0 8 1") << "4800,N,8,1";
         QTest::newRow("stop cut to three") << QByteArray("9600 0 8 1.500") << "9600,N,8,1.5";
+        // The port gets the options the dialog shows, not the stored spelling.
+        QTest::newRow("stop 2.0") << QByteArray("9600 0 8 2.0") << "9600,N,8,2";
+        QTest::newRow("data 08") << QByteArray("9600 0 08 1") << "9600,N,8,1";
     }
     void lineSettings()
     {
