@@ -31,6 +31,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 const QString kAccepted = edition::pick("Palvelukeskus vastaanottanut viestin, ", "Meddelandet har sänts OK, ");
@@ -38,6 +39,10 @@ const QString kFinished = edition::pick("Lähetys päättynyt, yhteys suljettu!"
                                         "Sändningen är avslutad, förbindelsen har kopplats ned.");
 const QString kRefused = edition::pick("Viestiä ei voida lähettää tähän numeroon, ",
                                        "Meddelandet kan inte skickas till detta nummer, ");
+
+const QString kConnecting = edition::pick("Muodostetaan yhteyttä ... ", "Förbindelsen kopplas upp ... ");
+const QString kCancelled = edition::pick("Yhteydenotto keskeytetty", "Uppkopplingen har avbrutits");
+const QString kNotSent = edition::pick("Ei lähetetty, ", "Inte skickat, ");
 
 // The lines of "loki.txt" as the file holds them now.
 QStringList savedLogLines()
@@ -196,6 +201,51 @@ private slots:
             QVERIFY2(records[0].contains(recipient.section(", ", -1).toLatin1()), records[0].constData());
             QVERIFY2(records[0].contains("+358405202000"), records[0].constData());
             w.pane()->nappi()->click();
+        }
+        setWindowsDirectory(QString());
+    }
+
+    // A modem slow to connect, and "&Peruuta" pressed while the panel counts
+    // down: the status says so at once and the button stays disabled through
+    // the hang-up; the send ends with that status and the row as not sent.
+    void cancelWhileTheModemIsSlowToConnect()
+    {
+        TempDir home;
+        QVERIFY(firstRunInto(home));
+        Simulator sim({"--connect-delay", "600000"});
+        QVERIFY2(sim.started(), qPrintable(sim.errors()));
+        QVERIFY(mapPort(home, "COM1", sim.device()));
+        sendLog().clear();
+
+        OnlyInstance instance;
+        ScriptedMessageBoxes boxes;
+        ScaledClock clock(50);
+        {
+            gsm w;
+            QCOMPARE(w.Form_Load(), gsm::LoadResult::Running);
+            w.show();
+            QPushButton* button = w.pane()->nappi();
+            QStringList afterPress;
+            QTimer press;
+            QObject::connect(&press, &QTimer::timeout, [&] {
+                if (afterPress.isEmpty() && w.pane()->sta()->text().startsWith(kConnecting)) {
+                    afterPress << "pressed";
+                    button->click();
+                    afterPress << w.pane()->sta()->text() << (button->isEnabled() ? "enabled" : "disabled");
+                }
+            });
+            press.start(10);
+            const QString recipient = markFirstRowAndSend(w, "Hei kaikki!");
+            press.stop();
+            QCOMPARE(afterPress, (QStringList{"pressed", kCancelled, "disabled"}));
+            QCOMPARE(w.pane()->List1()->count(), 1);
+            QCOMPARE(w.pane()->List1()->item(0)->text(), kNotSent + recipient);
+            QCOMPARE(w.pane()->sta()->text(), kCancelled);
+            QVERIFY(button->isEnabled());
+            QCOMPARE(button->text(), QString("&OK"));
+            QCOMPARE(sendLog().count(), 0);
+            QVERIFY(sim.accepted().isEmpty());
+            button->click();
         }
         setWindowsDirectory(QString());
     }
