@@ -7,6 +7,7 @@
 #include "platform/Logging.h"
 #include "platform/MessageBox.h"
 #include "send/DataCardTexts.h"
+#include "send/RecipientNumber.h"
 #include "send/SerialLine.h"
 
 namespace {
@@ -92,10 +93,16 @@ void DataCard::send(const QList<Recipient>& recipients, const OutcomeReport& rep
     const QByteArray message = ToCardCharacterSet(leftCharacters(m_job.message, kMessageCapacity)) + CtrlZ;
     for (const Recipient& r : recipients) {
         throwIfCancelled();
+        // A number the card's dialogue cannot take is never typed into it.
+        const std::optional<QString> number = recipientNumberFor(r, Profile::Dtp);
+        if (!number) {
+            report(r, SendOutcome::Refused);
+            continue;
+        }
         bool delivered = false;
         m_line.output(QByteArray("send") + CR);
         if (WaitForText("TO (TEL.NO):", 2, true)) {
-            m_line.output(cp1252::encode(TrimTrailingSpaces(r.number)) + CR);
+            m_line.output(cp1252::encode(*number) + CR);
             if (WaitForText("QUIT):", 2, true)) {
                 m_line.output(message);
                 delivered = !WaitForText("ERROR", 1, true);

@@ -15,7 +15,8 @@ QByteArray ToCardCharacterSet(const QString& text);
 // send() enters the card's message mode ("at*c"), sets the service centre
 // ("SCA="), submits the message to every recipient in turn ("send", number,
 // message + Ctrl-Z; delivered is reported Accepted, a failed exchange
-// NoConnection, and the next recipient is still tried) and leaves the mode
+// NoConnection, and the next recipient is still tried; a number it cannot use,
+// RecipientNumber.h, is reported Refused and never typed) and leaves the mode
 // ("Exit"); close() closes the port. A card that does not answer "at*c", or a
 // missing or refused service-centre number, ends send() with a message box and
 // no report.

@@ -4,6 +4,7 @@
 #include "platform/Clock.h"
 #include "platform/Cp1252.h"
 #include "send/ReceiveWait.h"
+#include "send/RecipientNumber.h"
 #include "send/SendLines.h"
 #include "send/SendPanel.h"
 #include "send/SendTexts.h"
@@ -57,13 +58,19 @@ void DialUpSession::open(const SendJob& job)
 
 void DialUpSession::send(const QList<Recipient>& recipients, const OutcomeReport& report)
 {
-    bool firstRecipient = true;
+    bool firstCall = true;
     for (const Recipient& r : recipients) {
         throwIfCancelled();
-        if (!firstRecipient)
+        // A number that would break the frame is never dialled.
+        const std::optional<QString> number = recipientNumberFor(r, m_job.profile);
+        if (!number) {
+            report(r, SendOutcome::Refused);
+            continue;
+        }
+        if (!firstCall)
             WaitSeconds(kPauseBetweenRecipients);
-        firstRecipient = false;
-        report(r, deliver(TrimTrailingSpaces(r.number)));
+        firstCall = false;
+        report(r, deliver(*number));
         HangUp();
         m_line.open();
     }

@@ -11,7 +11,9 @@ inline constexpr const char* kDefaultPacketNetworkAddress = "244420000001";
 
 // The dial-up transport of the DMS, GSM and own-settings profiles: a modem on
 // the serial line. open() opens the port and initialises the modem once; then
-// for every recipient, 3 s after the previous one's hang-up, it dials, waits for
+// for every recipient whose number it can use (RecipientNumber.h; any other
+// is reported refused without dialling), 3 s after the previous call's
+// hang-up, it dials, waits for
 // "CONNECT" counting down in the progress panel, on the DMS profile opens the
 // packet network call, pauses, sends one UCP frame, waits for the service
 // centre's answer, reports it, hangs up and reopens the port. Every wait polls
@@ -27,7 +29,7 @@ public:
     void open(const SendJob& job) override;
     void send(const QList<Recipient>& recipients, const OutcomeReport& report) override;
 
-    // Dials and delivers one frame; `number` has no trailing spaces.
+    // Dials and delivers one frame; `number` is the frame's address (digits only).
     SendOutcome deliver(const QString& number);
     // Sends the two hang-up commands and closes the port when it is open.
     void HangUp();

@@ -1,5 +1,7 @@
 #include "send/RecipientNumber.h"
 
+#include "platform/Logging.h"
+
 std::optional<QString> numberForTransport(const QString& stored, Profile profile)
 {
     // Trailing spaces and NULs are the record's padding.
@@ -20,5 +22,14 @@ std::optional<QString> numberForTransport(const QString& stored, Profile profile
     const bool dialUp = profile != Profile::Tcp && profile != Profile::Dtp;
     if (dialUp && number.startsWith(QLatin1Char('+')))
         number.replace(0, 1, QStringLiteral("00"));
+    return number;
+}
+
+std::optional<QString> recipientNumberFor(const Recipient& recipient, Profile profile)
+{
+    std::optional<QString> number = numberForTransport(recipient.number, profile);
+    if (!number)
+        qCWarning(lcSend) << "recipient" << recipient.index << "not sent: the number" << recipient.number.trimmed()
+                          << "holds a character no transport can carry";
     return number;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "send/Recipient.h"
 #include "settings/Profiles.h"
 
 #include <QString>
@@ -16,3 +17,8 @@
 // written there as the international prefix "00"; the data card and the
 // gateway take the "+" as it is.
 std::optional<QString> numberForTransport(const QString& stored, Profile profile);
+
+// numberForTransport() of one recipient's number; an unusable one is logged
+// with the recipient's place in the directory, since that recipient is then
+// reported refused without anything being sent.
+std::optional<QString> recipientNumberFor(const Recipient& recipient, Profile profile);

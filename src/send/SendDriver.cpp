@@ -44,6 +44,24 @@ void SendDriver::report(const Recipient& recipient, SendOutcome outcome)
     const QString line = resultLine(outcome, recipient.name, recipient.number);
     m_panel.addResult(line);
     m_log.AppendLogLine(logLine(m_now(), line));
+    ++m_reported;
+}
+
+void SendDriver::saveLogAfterSend()
+{
+    if (m_reported == 0)
+        return;
+    const QString problem = m_log.saveLog();
+    if (!problem.isEmpty()) {
+        qCWarning(lcFiles) << "the send log could not be saved after the send:" << problem;
+        m_panel.setStatusText(problem);
+    }
+}
+
+void SendDriver::listNotReached()
+{
+    for (qsizetype i = m_reported; i < m_sending.size(); ++i)
+        m_panel.addResult(notSentLine(m_sending[i].name, m_sending[i].number));
 }
 
 void SendDriver::lähetä_Click()
@@ -53,6 +71,9 @@ void SendDriver::lähetä_Click()
     const TransportKind kind = transportKindOf(profile);
     Transport* const transport = m_transports[slot(kind)];
     m_state = State::Checking;
+    m_cancelled = false;
+    m_sending.clear();
+    m_reported = 0;
     m_buttonCaption = texts.cancelCaption;
     m_panel.setButtonCaption(m_buttonCaption);
     try {
@@ -102,9 +123,11 @@ void SendDriver::lähetä_Click()
             m_panel.setButtonEnabled(false);
             m_panel.setBusyPointer(true);
         }
+        // Known before the port opens, so that a cancel under the opening
+        // lists every recipient as not sent.
+        m_sending = recipientsFor(kind, m_recipients.entries());
         transport->open(job);
-        transport->send(recipientsFor(kind, m_recipients.entries()),
-                        [this](const Recipient& r, SendOutcome outcome) { report(r, outcome); });
+        transport->send(m_sending, [this](const Recipient& r, SendOutcome outcome) { report(r, outcome); });
         transport->close();
         m_current = nullptr;
         if (!cancellable) {
@@ -112,7 +135,12 @@ void SendDriver::lähetä_Click()
             m_panel.setButtonEnabled(true);
         }
 
-        m_panel.setStatusText(texts.sendFinished);
+        // A cancel pressed as the last recipient was hung up ends here, not
+        // through the error exit: it still says so.
+        if (m_cancelled)
+            listNotReached();
+        m_panel.setStatusText(m_cancelled ? texts.sendCancelled : texts.sendFinished);
+        saveLogAfterSend();
         m_buttonCaption = texts.okCaption;
         m_panel.setButtonCaption(m_buttonCaption);
         m_panel.setButtonEnabled(true);
@@ -133,7 +161,11 @@ void SendDriver::errorExit(Transport* transport)
     m_current = nullptr;
     try {
         m_panel.setProgress(0);
-        m_panel.setStatusText(texts.sendFailed);
+        // After a cancel the error is the cancel's own doing: its status stays.
+        if (m_cancelled)
+            listNotReached();
+        m_panel.setStatusText(m_cancelled ? texts.sendCancelled : texts.sendFailed);
+        saveLogAfterSend();
         m_panel.setButtonEnabled(true);
         m_buttonCaption = texts.okCaption;
         m_panel.setButtonCaption(m_buttonCaption);
@@ -170,9 +202,15 @@ void SendDriver::nappi_Click()
         return;
     m_cancelling = true;
     qCInfo(lcSend) << "send cancelled from the progress panel";
+    // Said at once; the hang-up takes seconds, and the button stays disabled
+    // until the send has ended (its end enables it again as "&OK").
+    m_cancelled = m_state == State::Sending;
+    m_panel.setStatusText(texts.sendCancelled);
+    if (m_cancelled)
+        m_panel.setButtonEnabled(false);
+    m_panel.repaintNow();
     if (m_current)
         m_current->cancel();
     m_panel.setProgress(0);
-    m_panel.setStatusText(texts.sendCancelled);
     m_cancelling = false;
 }

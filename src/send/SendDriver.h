@@ -35,6 +35,9 @@ class LogSink {
 public:
     virtual ~LogSink() = default;
     virtual void AppendLogLine(const QString& line) = 0;
+    // Writes the log to its file now, once a send has added its lines. Empty
+    // when it was saved; otherwise what the panel's status tells the user.
+    virtual QString saveLog() = 0;
 };
 
 // What the send reads from the main window and the loaded settings dialogs at
@@ -57,8 +60,11 @@ TransportKind transportKindOf(Profile profile);
 // what is to be sent, opens the panel, hands the recipients the checked
 // profile's transport selects to that transport, reports each outcome as the
 // transport tells it (a result line in the panel, the same line stamped in the
-// send log), and leaves the panel open with "&OK". Any error during the send
-// ends it through one exit that restores the panel and closes the transport.
+// send log), saves the log once the last line is in, and leaves the panel open
+// with "&OK". Any error during the send ends it through one exit that restores
+// the panel, saves the lines already logged and closes the transport. A cancel
+// shows its status and disables the button at once; the send then ends with
+// that status, listing the recipients it never reached as not sent.
 class SendDriver {
 public:
     enum class State { Idle, Checking, Sending, Finished };
@@ -81,6 +87,9 @@ public:
 private:
     void report(const Recipient& recipient, SendOutcome outcome);
     void errorExit(Transport* transport);
+    // Saves the log when this send has added lines; a failure replaces the status.
+    void saveLogAfterSend();
+    void listNotReached();
 
     SendPanel& m_panel;
     SendForm& m_form;
@@ -95,5 +104,8 @@ private:
     QString m_buttonCaption;
     bool m_panelShown = false;
     bool m_cancelling = false;
+    bool m_cancelled = false;       // the button cancelled the send under way
     Transport* m_current = nullptr; // the transport of the send under way, for the cancel
+    QList<Recipient> m_sending;     // what the send under way was given, in order
+    qsizetype m_reported = 0;       // how many of them were reported (transports report in order)
 };

@@ -37,6 +37,11 @@ QString resultLine(SendOutcome outcome, const QString& name, const QString& numb
            withoutTrailingSpaces(number);
 }
 
+QString notSentLine(const QString& name, const QString& number)
+{
+    return sendTexts().notSent + withoutTrailingSpaces(name) + QStringLiteral(", ") + withoutTrailingSpaces(number);
+}
+
 QString logLine(const QDateTime& when, const QString& resultLine)
 {
     return when.toString(QStringLiteral("dd.MM.yy HH:mm")) + QLatin1Char(' ') + resultLine;

@@ -8,6 +8,8 @@ struct SendTexts {
     QString refused;
     QString noAcknowledgement;
     QString noConnection;
+    // A recipient a cancelled send never reached (panel only, never logged).
+    QString notSent;
 
     // Refusals before anything is sent.
     QString nothingMarked;

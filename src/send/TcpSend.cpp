@@ -5,6 +5,7 @@
 #include "platform/Cp1252.h"
 #include "platform/Logging.h"
 #include "send/GatewayCall.h"
+#include "send/RecipientNumber.h"
 #include "send/RecipientRules.h"
 #include "send/Ucp.h"
 #include "settings/PasswordPrompt.h"
@@ -68,19 +69,46 @@ QString tcpAddressLine(const QString& addressTemplate, const QString& number)
     return line;
 }
 
-QByteArray tcpAddressFileBytes(const QList<Recipient>& recipients, const QString& addressTemplate)
+QList<GatewayAddress> gatewayAddresses(const QList<Recipient>& recipients)
 {
-    QByteArray out;
+    QList<GatewayAddress> out;
+    out.reserve(recipients.size());
     for (const Recipient& r : recipients) {
+        GatewayAddress a;
         if (addressed(r))
-            out += cp1252::encode(tcpAddressLine(addressTemplate, r.number)) + "\r\n";
+            a.number = recipientNumberFor(r, Profile::Tcp);
+        a.unusable = addressed(r) && !a.number;
+        out.append(a);
     }
     return out;
 }
 
-QList<SendOutcome> gatewayAddressOutcomes(short result, qsizetype addresses)
+QByteArray tcpAddressFileBytes(const QList<Recipient>& recipients, const QString& addressTemplate)
 {
-    return QList<SendOutcome>(addresses, result == 0 ? SendOutcome::Accepted : SendOutcome::NoAcknowledgement);
+    QByteArray out;
+    for (const GatewayAddress& a : gatewayAddresses(recipients)) {
+        if (a.number)
+            out += cp1252::encode(tcpAddressLine(addressTemplate, *a.number)) + "\r\n";
+    }
+    return out;
+}
+
+QList<SendOutcome> gatewayAddressOutcomes(short result, qsizetype addresses,
+                                          const std::optional<std::vector<GatewayAddressOutcome>>& perAddress)
+{
+    if (!perAddress)
+        return QList<SendOutcome>(addresses, result == 0 ? SendOutcome::Accepted : SendOutcome::NoAcknowledgement);
+    // An address the library did not account for was never confirmed.
+    QList<SendOutcome> out(addresses, SendOutcome::NoAcknowledgement);
+    for (qsizetype i = 0; i < addresses && size_t(i) < perAddress->size(); ++i) {
+        switch ((*perAddress)[size_t(i)].state) {
+        case GatewayAddressOutcome::State::Accepted: out[i] = SendOutcome::Accepted; break;
+        case GatewayAddressOutcome::State::Refused: out[i] = SendOutcome::Refused; break;
+        case GatewayAddressOutcome::State::NotAttempted:
+        case GatewayAddressOutcome::State::NoAnswer: break;
+        }
+    }
+    return out;
 }
 
 bool GatewaySend::prepare(const SendJob& job)
@@ -102,11 +130,12 @@ void GatewaySend::send(const QList<Recipient>& recipients, const OutcomeReport& 
 
     writeOrThrow(call.messageFile, tcpMessageFileBytes(ToServiceCentreAlphabet(m_job.message.left(kMaxMessage)),
                                                        m_job.tcpip.etu, m_job.sender));
+    const QList<GatewayAddress> addresses = gatewayAddresses(recipients);
     writeOrThrow(call.addressFile, tcpAddressFileBytes(recipients, tcpAddressTemplate(m_job.profileFile)));
 
-    qsizetype addresses = 0;
-    for (const Recipient& r : recipients)
-        addresses += addressed(r) ? 1 : 0;
+    qsizetype lines = 0;
+    for (const GatewayAddress& a : addresses)
+        lines += a.number ? 1 : 0;
 
     const short result = callGateway(call);
     if (result != 0)
@@ -114,10 +143,23 @@ void GatewaySend::send(const QList<Recipient>& recipients, const OutcomeReport& 
                              << result;
     if (QFile::exists(call.addressFile) && !QFile::remove(call.addressFile))
         qCWarning(lcGateway) << "could not delete" << call.addressFile;
+    if (call.outcomes) {
+        for (size_t i = 0; i < call.outcomes->size(); ++i) {
+            const GatewayAddressOutcome& o = (*call.outcomes)[i];
+            if (o.state == GatewayAddressOutcome::State::Refused)
+                qCWarning(lcGateway) << "the server refused address line" << i + 1 << "with status"
+                                     << Qt::hex << Qt::showbase << o.commandStatus;
+        }
+    }
 
-    const QList<SendOutcome> outcomes = gatewayAddressOutcomes(result, addresses);
+    // Address lines are the recipients with a usable number and a name, in
+    // order; every other recipient was never sent.
+    const QList<SendOutcome> outcomes = gatewayAddressOutcomes(result, lines, call.outcomes);
     qsizetype next = 0;
-    for (const Recipient& r : recipients)
-        report(r, addressed(r) ? outcomes.value(next++, SendOutcome::NoAcknowledgement)
-                               : SendOutcome::NoAcknowledgement);
+    for (qsizetype i = 0; i < recipients.size(); ++i) {
+        const GatewayAddress& a = addresses[i];
+        report(recipients[i], a.number     ? outcomes.value(next++, SendOutcome::NoAcknowledgement)
+                              : a.unusable ? SendOutcome::Refused
+                                           : SendOutcome::NoAcknowledgement);
+    }
 }

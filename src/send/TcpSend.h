@@ -1,4 +1,5 @@
 #pragma once
+#include "send/GatewayCall.h"
 #include "send/Recipient.h"
 #include "send/Transport.h"
 
@@ -7,6 +8,7 @@
 #include <QString>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 // The TCP/IP transport: the password step, the two files handed to the gateway
 // library, the call and the per-recipient outcomes. Nothing here touches a window.
@@ -38,22 +40,33 @@ QByteArray tcpMessageFileBytes(const QString& convertedMessage, const QString& e
 // by the number (trailing spaces removed), then every "\" turned into character 29.
 QString tcpAddressLine(const QString& addressTemplate, const QString& number);
 
-// The bytes of "$$$.dat": one address line and CR LF per entry the gateway
-// addresses (RecipientRules.h), in directory order. Windows-1252.
+// How the gateway takes one recipient: the number put into its address line
+// (RecipientNumber.h), or none for a recipient left out of the address file,
+// either for its blank name or, `unusable`, for a number no address may hold.
+struct GatewayAddress {
+    std::optional<QString> number;
+    bool unusable = false;
+};
+QList<GatewayAddress> gatewayAddresses(const QList<Recipient>& recipients);
+
+// The bytes of "$$$.dat": one address line and CR LF per recipient with a
+// number in gatewayAddresses(), in directory order. Windows-1252.
 QByteArray tcpAddressFileBytes(const QList<Recipient>& recipients, const QString& addressTemplate);
 
-// The outcome of each address of the list, in list order. The library's entry
-// answers once for the whole list (0: every address was handed over), so today
-// every address gets that one answer; a library that answers per address would
-// fill this list from its own answers, and the reports follow it unchanged.
-QList<SendOutcome> gatewayAddressOutcomes(short result, qsizetype addresses);
+// The outcome of each of the `addresses` lines of the address file, in file
+// order. With the library's per-address outcomes each line gets its own:
+// accepted, refused, or (not attempted, no answer, not accounted for) no
+// acknowledgement. Without them (an older library) the call's one result
+// answers for all: 0 every line accepted, anything else none acknowledged.
+QList<SendOutcome> gatewayAddressOutcomes(short result, qsizetype addresses,
+                                          const std::optional<std::vector<GatewayAddressOutcome>>& perAddress);
 
 // The gateway call as a transport. prepare() settles the password (stored, or
 // asked at the prompt). send() writes "viesti.dat" and "$$$.dat" into the data
 // folder, calls the library once for all addresses, deletes "$$$.dat" and
-// reports every recipient: the outcome of its address, or NoAcknowledgement for
-// one left out of the list for its blank name (never sent, so never reported
-// accepted). The call cannot be cancelled. send() throws TcpSendError when a
+// reports every recipient: the outcome of its address line, Refused for an
+// unusable number, or NoAcknowledgement for one left out of the list for its
+// blank name (never sent, so never reported accepted). The call cannot be cancelled. send() throws TcpSendError when a
 // file cannot be written and GatewayCallError when the library is missing; in
 // both cases nothing is reported and a written "$$$.dat" stays on disk.
 class GatewaySend : public Transport {

@@ -49,7 +49,8 @@ public:
 
     virtual void open(const SendJob& job) = 0;
     // Sends the job's message to `recipients` (already selected, in directory
-    // order) and reports every one of them through `report`.
+    // order) and reports every one of them through `report`, in that order (the
+    // driver takes the ones after the last reported as never reached).
     virtual void send(const QList<Recipient>& recipients, const OutcomeReport& report) = 0;
     // Stops a running send: what the transport has open is closed, and its next
     // step throws, so no further recipient is tried. Never throws.

@@ -1,6 +1,7 @@
 #include "shell/MainWindowSend.h"
 
 #include "directory/RecipientGrid.h"
+#include "log/LogTexts.h"
 #include "log/SendLog.h"
 #include "platform/Logging.h"
 #include "settings/Profiles.h"
@@ -39,3 +40,13 @@ SettingsControlTexts MainWindowSend::controlTexts() const { return m_window.sett
 TcpipControlTexts MainWindowSend::tcpipTexts() const { return m_window.tcpipControlTexts(); }
 
 void MainWindowSend::AppendLogLine(const QString& line) { ::AppendLogLine(line); }
+
+QString MainWindowSend::saveLog()
+{
+    // The same atomic save as at closing; a failure here is said in the panel,
+    // and closing tries (and reports) it again.
+    QString error;
+    if (sendLog().save(sendLogPath(), &error))
+        return QString();
+    return logTexts().saveFailed.arg(sendLogPath(), error);
+}

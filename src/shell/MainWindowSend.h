@@ -25,6 +25,7 @@ public:
     SettingsControlTexts controlTexts() const override;
     TcpipControlTexts tcpipTexts() const override;
     void AppendLogLine(const QString& line) override;
+    QString saveLog() override;
 
 private:
     gsm& m_window;

@@ -5,10 +5,15 @@
 // card) and its result line the panel and the log.
 #include "ScaledClock.h"
 #include "Simulator.h"
+#include "SmppServerProcess.h"
 #include "log/SendLog.h"
 #include "platform/Cp1252.h"
 #include "platform/WindowsDirectory.h"
 #include "directory/RecipientGrid.h"
+#include "send/GatewayCall.h"
+#include "send/RecipientNumber.h"
+#include "settings/Profiles.h"
+#include "settings/SettingsStore.h"
 #include "shell/gsm.h"
 #include "support/Edition.h"
 #include "support/ScriptedMessageBoxes.h"
@@ -26,11 +31,25 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 const QString kAccepted = edition::pick("Palvelukeskus vastaanottanut viestin, ", "Meddelandet har sänts OK, ");
 const QString kFinished = edition::pick("Lähetys päättynyt, yhteys suljettu!",
                                         "Sändningen är avslutad, förbindelsen har kopplats ned.");
+const QString kRefused = edition::pick("Viestiä ei voida lähettää tähän numeroon, ",
+                                       "Meddelandet kan inte skickas till detta nummer, ");
+
+const QString kConnecting = edition::pick("Muodostetaan yhteyttä ... ", "Förbindelsen kopplas upp ... ");
+const QString kCancelled = edition::pick("Yhteydenotto keskeytetty", "Uppkopplingen har avbrutits");
+const QString kNotSent = edition::pick("Ei lähetetty, ", "Inte skickat, ");
+
+// The lines of "loki.txt" as the file holds them now.
+QStringList savedLogLines()
+{
+    QFile file(sendLogPath());
+    return file.open(QIODevice::ReadOnly) ? splitTextLines(file.readAll()) : QStringList();
+}
 
 // Makes the first-run data folder in `home` and points the program at it.
 bool firstRunInto(const TempDir& home)
@@ -131,6 +150,8 @@ private slots:
             const QStringList log = sendLog().lines();
             QCOMPARE(log.size(), 1);
             QVERIFY2(log[0].endsWith(" " + line), qPrintable(log[0]));
+            // Saved as the send ended, with the window still open.
+            QCOMPARE(savedLogLines(), log);
 
             const QList<QJsonObject> got = sim.accepted();
             QCOMPARE(got.size(), 1);
@@ -168,6 +189,7 @@ private slots:
             QCOMPARE(w.pane()->List1()->count(), 1);
             QCOMPARE(w.pane()->List1()->item(0)->text(), line);
             QVERIFY2(sendLog().lines().value(0).endsWith(" " + line), qPrintable(sendLog().lines().value(0)));
+            QCOMPARE(savedLogLines(), sendLog().lines());
 
             // The card took the message for that number through the preset's first centre.
             QFile log(cardLog);
@@ -180,6 +202,105 @@ private slots:
             QVERIFY2(records[0].contains("+358405202000"), records[0].constData());
             w.pane()->nappi()->click();
         }
+        setWindowsDirectory(QString());
+    }
+
+    // A modem slow to connect, and "&Peruuta" pressed while the panel counts
+    // down: the status says so at once and the button stays disabled through
+    // the hang-up; the send ends with that status and the row as not sent.
+    void cancelWhileTheModemIsSlowToConnect()
+    {
+        TempDir home;
+        QVERIFY(firstRunInto(home));
+        Simulator sim({"--connect-delay", "600000"});
+        QVERIFY2(sim.started(), qPrintable(sim.errors()));
+        QVERIFY(mapPort(home, "COM1", sim.device()));
+        sendLog().clear();
+
+        OnlyInstance instance;
+        ScriptedMessageBoxes boxes;
+        ScaledClock clock(50);
+        {
+            gsm w;
+            QCOMPARE(w.Form_Load(), gsm::LoadResult::Running);
+            w.show();
+            QPushButton* button = w.pane()->nappi();
+            QStringList afterPress;
+            QTimer press;
+            QObject::connect(&press, &QTimer::timeout, [&] {
+                if (afterPress.isEmpty() && w.pane()->sta()->text().startsWith(kConnecting)) {
+                    afterPress << "pressed";
+                    button->click();
+                    afterPress << w.pane()->sta()->text() << (button->isEnabled() ? "enabled" : "disabled");
+                }
+            });
+            press.start(10);
+            const QString recipient = markFirstRowAndSend(w, "Hei kaikki!");
+            press.stop();
+            QCOMPARE(afterPress, (QStringList{"pressed", kCancelled, "disabled"}));
+            QCOMPARE(w.pane()->List1()->count(), 1);
+            QCOMPARE(w.pane()->List1()->item(0)->text(), kNotSent + recipient);
+            QCOMPARE(w.pane()->sta()->text(), kCancelled);
+            QVERIFY(button->isEnabled());
+            QCOMPARE(button->text(), QString("&OK"));
+            QCOMPARE(sendLog().count(), 0);
+            QVERIFY(sim.accepted().isEmpty());
+            button->click();
+        }
+        setWindowsDirectory(QString());
+    }
+
+    // The TCP/IP profile against the test SMPP server refusing the middle one
+    // of three marked rows: the other two are reported accepted, in the panel,
+    // the log and the saved "loki.txt".
+    void firstRunDataSendsThroughTheGateway()
+    {
+        TempDir home;
+        QVERIFY(firstRunInto(home));
+        setGatewayLibraryName(QStringLiteral(SENDUAL_LIBRARY));
+        sendLog().clear(); // the program's one log still holds the earlier cases' lines
+
+        OnlyInstance instance;
+        ScriptedMessageBoxes boxes;
+        {
+            gsm w;
+            QCOMPARE(w.Form_Load(), gsm::LoadResult::Running);
+            w.show();
+            RecipientGrid* grid = w.recipientGrid();
+            QStringList rows;
+            for (int i = 0; i < 3; ++i)
+                rows << grid->text1(i)->text().trimmed() + ", " + grid->text1(10 + i)->text().trimmed();
+            const std::optional<QString> middle =
+                numberForTransport(grid->text1(11)->text(), Profile::Tcp);
+            QVERIFY(middle);
+            SmppServerProcess server({"--refuse", *middle});
+            QVERIFY(server.started());
+            // The password stored, the server typed into the profile's dialog.
+            QVERIFY(WriteSetting("Asetukset", "VersioId", EncodeStoredText("secret"),
+                                 appPaths().dataFolder + "tcp.ini"));
+            w.findChild<QAction*>("tcp")->trigger();
+            auto* serverBox = w.findChild<QLineEdit*>("palvelin");
+            QVERIFY(serverBox);
+            serverBox->setText(server.address());
+            grid->text1_Click(1);
+            grid->text1_Click(2);
+            QVERIFY(!markFirstRowAndSend(w, "Hei kaikki!").isEmpty());
+
+            QVERIFY2(boxes.count() == 0, qPrintable(boxes.count() ? boxes.last().text : QString()));
+            const QStringList lines{kAccepted + rows[0], kRefused + rows[1], kAccepted + rows[2]};
+            QStringList shown;
+            for (int i = 0; i < w.pane()->List1()->count(); ++i)
+                shown << w.pane()->List1()->item(i)->text();
+            QCOMPARE(shown, lines);
+            QCOMPARE(w.pane()->sta()->text(), kFinished);
+            const QStringList saved = savedLogLines();
+            QCOMPARE(saved.size(), 3);
+            for (const QString& line : lines)
+                QVERIFY2(saved.filter(line).size() == 1, qPrintable(line));
+            QCOMPARE(server.events("message").size(), 2);
+            w.pane()->nappi()->click();
+        }
+        setGatewayLibraryName(QString());
         setWindowsDirectory(QString());
     }
 };

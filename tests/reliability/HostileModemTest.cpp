@@ -188,6 +188,11 @@ private:
 class ProgramLog : public LogSink {
 public:
     void AppendLogLine(const QString& line) override { ::AppendLogLine(line); }
+    QString saveLog() override
+    {
+        QString error;
+        return sendLog().save(sendLogPath(), &error) ? QString() : error;
+    }
 };
 
 const QStringList kOldLogLines{QStringLiteral("01.12.26 10:00 Palvelukeskus vastaanottanut viestin, Vanha, 0409999999"),

@@ -13,6 +13,7 @@ const QString kNoAck = QStringLiteral("Palvelukeskukselta ei saatu kuittausta, "
 const QString kFinished = QString::fromUtf8("Lähetys päättynyt, yhteys suljettu!");
 const QString kFailed = QStringLiteral("Virhe yhteydenotossa");
 const QString kCancelled = QStringLiteral("Yhteydenotto keskeytetty");
+const QString kNotSent = QString::fromUtf8("Ei lähetetty, ");
 
 // Reports the scripted outcomes in turn and records the calls; `failAt` names
 // the step that throws ("open", "send" after the first report, "close").
@@ -27,6 +28,8 @@ public:
     std::function<void()> duringSend; // runs after the first report
     bool buttonEnabledDuringSend = true;
     bool busyDuringSend = false;
+    bool buttonEnabledAtCancel = true;
+    QString statusAtCancel;
     FakePanel* panel = nullptr;
 
     bool prepare(const SendJob&) override
@@ -56,7 +59,12 @@ public:
                 throw SendError("port closed under the wait");
         }
     }
-    void cancel() override { calls << "cancel"; }
+    void cancel() override
+    {
+        calls << "cancel";
+        buttonEnabledAtCancel = panel->buttonEnabled;
+        statusAtCancel = panel->status;
+    }
     void close() override
     {
         calls << "close";
@@ -116,6 +124,9 @@ private slots:
         for (const QString& l : lines)
             stamped << "07.12.26 09:05 " + l;
         QCOMPARE(rig.log.lines, stamped);
+        // Saved once the last line is in, not left for the program's closing.
+        QCOMPARE(rig.log.saves, 1);
+        QCOMPARE(rig.log.saved, stamped);
         QCOMPARE(rig.panel.status, kFinished);
         QCOMPARE(rig.panel.caption, QString("&OK"));
         QVERIFY(rig.panel.buttonEnabled && rig.panel.focused && !rig.panel.busy);
@@ -143,11 +154,34 @@ private slots:
         QTEST(rig.transport.calls, "calls");
         QTEST(int(rig.panel.results.size()), "lines");
         QCOMPARE(rig.log.lines.size(), rig.panel.results.size());
+        // The lines logged before the error are saved; a send without any saves nothing.
+        QCOMPARE(rig.log.saves, rig.log.lines.isEmpty() ? 0 : 1);
+        QCOMPARE(rig.log.saved, rig.log.lines);
         QCOMPARE(rig.panel.status, kFailed);
         QCOMPARE(rig.panel.caption, QString("&OK"));
         QVERIFY(rig.panel.buttonEnabled && rig.panel.visible && !rig.panel.busy);
         QCOMPARE(rig.panel.progress.last(), 0);
         QCOMPARE(rig.driver.state(), SendDriver::State::Finished);
+    }
+
+    // A log that cannot be saved is said in the status, at the end of a send
+    // and at its error exit alike.
+    void failedLogSaveIsShown_data()
+    {
+        QTest::addColumn<QString>("failAt");
+        QTest::newRow("send finished") << "";
+        QTest::newRow("error exit") << "send";
+    }
+    void failedLogSaveIsShown()
+    {
+        QFETCH(QString, failAt);
+        LoopRig rig;
+        rig.transport.failAt = failAt;
+        rig.log.saveProblem = "disk full";
+        rig.driver.lähetä_Click();
+        QCOMPARE(rig.log.saves, 1);
+        QCOMPARE(rig.panel.status, QString("disk full"));
+        QVERIFY(rig.panel.buttonEnabled);
     }
 
     void transportNotReadyEndsBeforeThePanel()
@@ -168,9 +202,15 @@ private slots:
         rig.transport.duringSend = [&rig] { rig.driver.nappi_Click(); };
         rig.driver.lähetä_Click();
         QCOMPARE(rig.transport.calls, (QStringList{"prepare", "open", "send", "cancel", "close"}));
-        QVERIFY(rig.panel.statuses.contains(kCancelled));
-        QCOMPARE(rig.panel.status, kFailed);
-        QCOMPARE(rig.panel.results.size(), 1);
+        // Said, and the button off, before the transport starts hanging up.
+        QCOMPARE(rig.transport.statusAtCancel, kCancelled);
+        QVERIFY(!rig.transport.buttonEnabledAtCancel);
+        // The send ends with the cancel's status, the ones never reached listed
+        // as not sent and only the reported one logged.
+        QCOMPARE(rig.panel.status, kCancelled);
+        QCOMPARE(rig.panel.results, (QStringList{kAccepted + "A, 0401", kNotSent + ", 0402", kNotSent + "C, 0403"}));
+        QCOMPARE(rig.log.lines, QStringList{"07.12.26 09:05 " + kAccepted + "A, 0401"});
+        QVERIFY(rig.panel.buttonEnabled);
         rig.driver.nappi_Click(); // "&OK" closes the panel, no further cancel
         QCOMPARE(rig.transport.calls.count("cancel"), 1);
         QVERIFY(!rig.panel.visible);

@@ -29,6 +29,7 @@ const QString kRefused =
 const QString kNoAck = pick("Palvelukeskukselta ei saatu kuittausta, ", "Centralen har inte kvitteras meddelandet, ");
 const QString kNoConnection =
     pick("Lähetys epäonnistui: Yhteyttä ei saatu, ", "Sändingen misslyckades: numret kunde inte nås, ");
+const QString kNotSent = pick("Ei lähetetty, ", "Inte skickat, ");
 } // namespace
 
 class SendDriverTest : public QObject {
@@ -330,12 +331,17 @@ private slots:
         QCOMPARE(driver.state(), SendDriver::State::Finished);
     }
 
+    // The modem never connects (a slow answer): the cancel is said and the
+    // button disabled before the hang-up starts, and the send ends with that
+    // status, listing the recipients it never reached.
     void cancelDuringConnectionWait_data()
     {
         QTest::addColumn<int>("cancelAt"); // which countdown status presses the button
         QTest::addColumn<int>("lines");
-        QTest::newRow("first recipient") << 2 << 0;
-        QTest::newRow("second recipient") << 32 << 1;
+        QTest::addColumn<QStringList>("results");
+        const QString b = kNotSent + "B, 0402", c = kNotSent + "C, 0403";
+        QTest::newRow("first recipient") << 2 << 0 << QStringList{kNotSent + "A, 0401", b, c};
+        QTest::newRow("second recipient") << 32 << 1 << QStringList{kNoConnection + "A, 0401", b, c};
     }
     void cancelDuringConnectionWait()
     {
@@ -349,21 +355,29 @@ private slots:
         rig.recipients.add("B", "0402");
         rig.recipients.add("C", "0403");
         int countdowns = 0;
+        qsizetype hangUpsBefore = -1;
+        QStringList atHangUp;
+        clock.onYield([&] {
+            if (hangUpsBefore >= 0 && atHangUp.isEmpty() && rig.line.written.count("+++") > hangUpsBefore)
+                atHangUp << rig.panel.status << (rig.panel.buttonEnabled ? "enabled" : "disabled");
+        });
         rig.panel.onStatus = [&](const QString& s) {
             if (s.startsWith(kConnecting) && ++countdowns == cancelAt) {
                 QCOMPARE(rig.panel.caption, kCancelCaption);
+                hangUpsBefore = rig.line.written.count("+++");
                 rig.driver.nappi_Click();
-                QCOMPARE(rig.panel.status, kCancelled);
                 QVERIFY(!rig.line.isOpen());
             }
         };
         rig.driver.lähetä_Click();
-        QCOMPARE(rig.panel.results.size(), lines);
+        QCOMPARE(atHangUp, (QStringList{kCancelled, "disabled"}));
+        QTEST(rig.panel.results, "results");
         QCOMPARE(rig.log.lines.size(), lines);
         QCOMPARE(rig.peer.dials(), lines + 1);
-        QCOMPARE(rig.panel.statuses.indexOf(kCancelled), rig.panel.statuses.size() - 2);
-        QCOMPARE(rig.panel.status, kFailed);
+        QCOMPARE(rig.panel.status, kCancelled);
+        QVERIFY(!rig.panel.statuses.contains(kFailed));
         QCOMPARE(rig.panel.caption, QString("&OK"));
+        QVERIFY(rig.panel.buttonEnabled);
         QVERIFY(!rig.line.isOpen());
         QCOMPARE(rig.driver.state(), SendDriver::State::Finished);
         rig.driver.nappi_Click();
@@ -387,10 +401,35 @@ private slots:
         });
         rig.driver.lähetä_Click();
         QVERIFY(pressed);
-        QCOMPARE(rig.panel.results.size(), 1);
+        QCOMPARE(rig.panel.results, (QStringList{kAccepted + "A, 0401", kNotSent + "B, 0402"}));
         QCOMPARE(rig.peer.dials(), 1);
-        QCOMPARE(rig.panel.status, kFailed);
+        QCOMPARE(rig.panel.status, kCancelled);
         QVERIFY(!rig.line.isOpen());
+    }
+
+    // A number that would break the frame ("/" splits its fields) is never
+    // dialled: its recipient is refused and the others still go, each with the
+    // number as the frame's digits-only address.
+    void numbersAsTheFrameTakesThem()
+    {
+        TestClock clock;
+        SendRig rig;
+        rig.recipients.add("Slash", "040/4444444");
+        rig.recipients.add("Spaces", "040 123 4567");
+        rig.recipients.add("Control", QString("0401") + QChar(2) + "23");
+        rig.recipients.add("Plus", "+358401234567");
+        rig.driver.lähetä_Click();
+        QCOMPARE(rig.panel.results, (QStringList{kRefused + "Slash, 040/4444444", kAccepted + "Spaces, 040 123 4567",
+                                                 kRefused + "Control, 0401" + QChar(2) + "23",
+                                                 kAccepted + "Plus, +358401234567"}));
+        QCOMPARE(rig.log.lines.size(), 4);
+        QCOMPARE(rig.peer.dials(), 2);
+        QStringList addresses;
+        for (const QJsonObject& a : rig.accepted)
+            addresses << a["recipient"].toString();
+        QCOMPARE(addresses, (QStringList{"0401234567", "00358401234567"}));
+        QVERIFY(!rig.line.written.contains("040/"));
+        QCOMPARE(rig.line.written.count("\x02"), 2);
     }
 
     void secondCancelPressIsIgnored()
@@ -415,7 +454,8 @@ private slots:
         };
         rig.driver.lähetä_Click();
         QCOMPARE(rig.line.written.count("+++"), 1);
-        QCOMPARE(rig.panel.statuses.count(kCancelled), 1);
+        // Once at the press and once as the send ends; nothing from the second press.
+        QCOMPARE(rig.panel.statuses.count(kCancelled), 2);
     }
 
     void packetNetwork_data()

@@ -44,6 +44,7 @@ Recipient entry(const QString& number, const QString& name, bool marked = true)
 
 const SendOutcome A = SendOutcome::Accepted;
 const SendOutcome N = SendOutcome::NoAcknowledgement;
+const SendOutcome R = SendOutcome::Refused;
 
 } // namespace
 
@@ -71,12 +72,13 @@ private:
     // against `server`, and returns the reported lines.
     static QVector<Line> send(const TempDir& d, const QString& server, const QString& password = "secret",
                               const QString& sender = "401234567", const QList<Recipient>& entries = directory(),
-                              const QString& etu = "358", const QString& message = QString::fromUtf8("Hei äiti_"))
+                              const QString& etu = "358", const QString& message = QString::fromUtf8("Hei äiti_"),
+                              const QString& user = "lumora")
     {
         SendJob job;
         job.profile = Profile::Tcp;
         job.profileFile = d.file("tcp.ini");
-        job.tcpip = {server, "lumora", etu};
+        job.tcpip = {server, user, etu};
         job.message = message;
         job.sender = sender;
         WriteSetting("Asetukset", "VersioId", EncodeStoredText(password), job.profileFile);
@@ -217,6 +219,83 @@ private slots:
         QCOMPARE(tcpAddressFileBytes({}, "%1"), QByteArray());
     }
 
+    // Spaces are dropped and "+" kept; a number no address line may hold is left out.
+    void addressFileTakesUsableNumbers()
+    {
+        const QList<Recipient> entries{entry("040 111 2222", "A"), entry("040/4444444", "B"),
+                                       entry("+358 40 3", "C"), entry(QString("04") + QChar(10) + "5", "D"),
+                                       entry("0406x", "E")};
+        QCOMPARE(tcpAddressFileBytes(entries, "%1"), QByteArray("0401112222\r\n+358403\r\n"));
+        QList<bool> unusable;
+        for (const GatewayAddress& a : gatewayAddresses(entries))
+            unusable << a.unusable;
+        QCOMPARE(unusable, (QList<bool>{false, true, false, true, true}));
+    }
+
+    void addressOutcomes_data()
+    {
+        using S = GatewayAddressOutcome::State;
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QList<int>>("states"); // the library's per-address states; empty: no second entry
+        QTest::addColumn<QList<SendOutcome>>("outcomes");
+        QTest::newRow("older library, 0") << 0 << QList<int>{} << QList<SendOutcome>{A, A, A};
+        QTest::newRow("older library, failure") << 4 << QList<int>{} << QList<SendOutcome>{N, N, N};
+        QTest::newRow("each its own") << 4 << QList<int>{int(S::Accepted), int(S::Refused), int(S::NoAnswer)}
+                                      << QList<SendOutcome>{A, R, N};
+        QTest::newRow("not attempted") << 2 << QList<int>{int(S::NotAttempted), int(S::NotAttempted), int(S::Accepted)}
+                                       << QList<SendOutcome>{N, N, A};
+        QTest::newRow("fewer told than sent") << 0 << QList<int>{int(S::Accepted)} << QList<SendOutcome>{A, N, N};
+    }
+    void addressOutcomes()
+    {
+        QFETCH(int, result);
+        QFETCH(QList<int>, states);
+        std::optional<std::vector<GatewayAddressOutcome>> perAddress;
+        if (!states.isEmpty()) {
+            perAddress.emplace();
+            for (const int st : states)
+                perAddress->push_back({GatewayAddressOutcome::State(st), 0, QString()});
+        }
+        QTEST(gatewayAddressOutcomes(short(result), 3, perAddress), "outcomes");
+    }
+
+    // Three recipients with the middle one refused, by the server or for its
+    // number: the others are accepted with the library that tells each
+    // address's outcome; a library without that entry keeps the one-result rule.
+    void eachRecipientItsOwnOutcome_data()
+    {
+        QTest::addColumn<QString>("library");
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("middle");
+        QTest::addColumn<QList<SendOutcome>>("outcomes");
+        const QString real = QStringLiteral(SENDUAL_LIBRARY), fake = QStringLiteral(FAKE_GATEWAY);
+        QTest::newRow("server refuses") << real << "lumora" << "0402222222" << QList<SendOutcome>{A, R, A};
+        QTest::newRow("unusable number") << real << "lumora" << "040/4444444" << QList<SendOutcome>{A, R, A};
+        QTest::newRow("older library, 0") << fake << "ok" << "0402222222" << QList<SendOutcome>{A, A, A};
+        QTest::newRow("older library, failure") << fake << "lumora" << "0402222222" << QList<SendOutcome>{N, N, N};
+    }
+    void eachRecipientItsOwnOutcome()
+    {
+        QFETCH(QString, library);
+        QFETCH(QString, user);
+        QFETCH(QString, middle);
+        QFETCH(QList<SendOutcome>, outcomes);
+        setGatewayLibraryName(library);
+        SmppServerProcess s({"--refuse", "0402222222"});
+        QVERIFY(s.started());
+        TempDir d;
+        const QVector<Line> lines = send(d, s.address(), "secret", "1", {entry("0401111111", "A"), entry(middle, "B"),
+                                                                      entry("0403333333", "C")}, "", "x", user);
+        QCOMPARE(lines, (QVector<Line>{{outcomes[0], "A", "0401111111"}, {outcomes[1], "B", middle},
+                                       {outcomes[2], "C", "0403333333"}}));
+        if (library == QStringLiteral(SENDUAL_LIBRARY)) {
+            QStringList got;
+            for (const QJsonObject& e : s.events("message"))
+                got << e.value("destination").toString();
+            QCOMPARE(got, (QStringList{"0401111111", "0403333333"}));
+        }
+    }
+
     // The whole branch with the real library against the test server.
     void sends_data()
     {
@@ -228,10 +307,15 @@ private slots:
         const QStringList both{"0401111111", "0403333333"};
         QTest::newRow("accepted") << QStringList{} << "secret" << "401234567" << allLines(A) << both;
         QTest::newRow("wrong password") << QStringList{} << "wrong" << "401234567" << allLines(N) << QStringList{};
-        QTest::newRow("one number refused") << QStringList{"--refuse", "0401111111"} << "secret" << "401234567"
-                                            << allLines(N) << QStringList{"0403333333"};
-        QTest::newRow("closed mid-send") << QStringList{"--close-after", "1"} << "secret" << "401234567"
-                                         << allLines(N) << QStringList{"*"};
+        QTest::newRow("one number refused")
+            << QStringList{"--refuse", "0401111111"} << "secret" << "401234567"
+            << QVector<Line>{{R, QString::fromUtf8("Äiti"), "0401111111"}, {N, "", "0402222222"}, {A, "Pekka", "0403333333"}}
+            << QStringList{"0403333333"};
+        // The first submit was answered before the server closed: that one arrived.
+        QTest::newRow("closed mid-send")
+            << QStringList{"--close-after", "1"} << "secret" << "401234567"
+            << QVector<Line>{{A, QString::fromUtf8("Äiti"), "0401111111"}, {N, "", "0402222222"}, {N, "Pekka", "0403333333"}}
+            << QStringList{"*"};
         QTest::newRow("sender too long for SMPP")
             << QStringList{} << "secret" << "1234567890123456789012345" << allLines(N) << QStringList{};
     }

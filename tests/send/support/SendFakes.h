@@ -99,10 +99,22 @@ public:
     QList<Recipient> entries() override { return records; }
 };
 
+// Keeps the lines; saveLog() keeps a copy of them as the saved file, or fails
+// with `saveProblem` when that is set.
 class FakeLog : public LogSink {
 public:
     QStringList lines;
+    QStringList saved;
+    int saves = 0;
+    QString saveProblem;
     void AppendLogLine(const QString& line) override { lines.append(line); }
+    QString saveLog() override
+    {
+        ++saves;
+        if (saveProblem.isEmpty())
+            saved = lines;
+        return saveProblem;
+    }
 };
 
 // A serial line that can never be opened (a port that does not exist).
