@@ -179,7 +179,8 @@ private slots:
             QCOMPARE(boxes.last().text, question);
             QCOMPARE(boxes.last().icon, MsgIcon::Question);
             QCOMPARE(boxes.last().buttons, MsgButtons::YesNo);
-            QVERIFY(!w.pane()->isVisible());
+            // The panel stays outside the window; nothing was dialled or logged.
+            QVERIFY(w.pane()->x() >= w.centralWidget()->width());
             QVERIFY(w.paneeli()->isEnabled());
             QCOMPARE(sendLog().lines(), QStringList());
             QCOMPARE(sim.accepted().size(), 0);
