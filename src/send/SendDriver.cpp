@@ -2,6 +2,7 @@
 
 #include "platform/Logging.h"
 #include "platform/MessageBox.h"
+#include "send/ArrivingText.h"
 #include "send/DataCard.h"
 #include "send/DialUpSession.h"
 #include "send/SendLines.h"
@@ -92,6 +93,15 @@ void SendDriver::lähetä_Click()
         const QString sender = m_form.lähettäjä();
         if (SenderNumberInvalid(sender.left(kSenderField))) {
             showMessage(texts.senderInvalid, MsgIcon::Exclamation);
+            m_state = State::Idle;
+            return;
+        }
+
+        // Characters the transport will not carry as typed: the user sees what
+        // will arrive and may stop here, before anything is dialled or logged.
+        if (!charactersNotArriving(message, profile).isEmpty() &&
+            showMessage(sendAnywayQuestion(arrivingText(message, profile)), MsgIcon::Question, MsgButtons::YesNo) !=
+                MsgAnswer::Yes) {
             m_state = State::Idle;
             return;
         }

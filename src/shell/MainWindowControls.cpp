@@ -26,6 +26,9 @@ const QColor kLightCyan(0x00, 0xFF, 0xFF);
 // Right edges of the right-aligned auto-size labels, in twips.
 constexpr int kVersioRight = 7490;
 constexpr int kLabel4Right = 7510;
+// The note's left edge (the message box's text) and its least gap to the counter.
+constexpr int kNoteLeft = 336;
+constexpr int kNoteGap = 120;
 
 template <typename W> W* named(W* widget, const char* name)
 {
@@ -125,6 +128,11 @@ MainWindowControls::MainWindowControls(QMainWindow& window)
     versio->setAlignment(Qt::AlignRight | Qt::AlignTop);
     Label4 = autoSizeLabel(paneeli, "Label4", 0, 1620);
     Label4->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    // There is no room under the counter without moving every control below
+    // it, so the note shares the counter's line, under the message box.
+    huomautus = autoSizeLabel(paneeli, "huomautus", kNoteLeft, 1620);
+    huomautus->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    huomautus->hide();
 
     Command3D5 = button3D(paneeli, "Command3D5", twipsRect(315, 1860, 3345, 330));
     Command3D2 = button3D(paneeli, "Command3D2", twipsRect(3645, 1860, 1500, 330));
@@ -187,7 +195,26 @@ MainWindowControls::MainWindowControls(QMainWindow& window)
     window.layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-void MainWindowControls::setCounter(const QString& text) { setRightAligned(Label4, text, kLabel4Right); }
+void MainWindowControls::setCounter(const QString& text)
+{
+    setRightAligned(Label4, text, kLabel4Right);
+    // The counter's width changes as it counts: the note's room with it.
+    setNote(huomautus->toolTip());
+}
+
+void MainWindowControls::setNote(const QString& text)
+{
+    huomautus->setToolTip(text);
+    if (text.isEmpty()) {
+        huomautus->clear();
+        huomautus->hide();
+        return;
+    }
+    const int room = Label4->x() - twipsToPixels(kNoteGap) - huomautus->x();
+    huomautus->setText(huomautus->fontMetrics().elidedText(text, Qt::ElideRight, qMax(room, 0)));
+    huomautus->adjustSize();
+    huomautus->show();
+}
 
 void MainWindowControls::setCaptions(const ShellTexts& t)
 {

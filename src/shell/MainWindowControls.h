@@ -28,6 +28,11 @@ struct MainWindowControls {
     void setCaptions(const ShellTexts& texts);
     // The counter `Label4` under the message box, right-aligned to its design edge.
     void setCounter(const QString& text);
+    // The note `huomautus` on the counter's line, left of the counter, naming
+    // the characters that will not arrive as typed; hidden when `text` is
+    // empty. A note longer than its room is cut with "…" and shown whole as
+    // its tooltip.
+    void setNote(const QString& text);
     QAction* profileItem(Profile profile) const;
 
     QFrame* paneeli;
@@ -35,6 +40,7 @@ struct MainWindowControls {
     QPlainTextEdit* viesti;
     QLabel* versio;
     QLabel* Label4;
+    QLabel* huomautus;
     QPushButton* Command3D5;
     QPushButton* Command3D2;
     QPushButton* Command3D1;

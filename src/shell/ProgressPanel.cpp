@@ -86,9 +86,14 @@ void ProgressPanel::showPanel()
     move(twipsToPixels(kOpenLeft), top);
     raise();
     setVisible(true);
+    emit shownChanged(true);
 }
 
-void ProgressPanel::hidePanel() { setVisible(false); }
+void ProgressPanel::hidePanel()
+{
+    setVisible(false);
+    emit shownChanged(false);
+}
 
 void ProgressPanel::setBackgroundEnabled(bool enabled) { m_background.setEnabled(enabled); }
 

@@ -48,6 +48,10 @@ public:
     void setBusyPointer(bool busy) override;
     void repaintNow() override;
 
+signals:
+    // The panel has moved into view (true) or gone (false).
+    void shownChanged(bool shown);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 

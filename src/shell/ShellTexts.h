@@ -42,6 +42,9 @@ struct ShellTexts {
     QString instanceFolderNotPrivate; // %1 the folder
     QString instanceForeignSocket;   // %1 the socket
 
+    // The close box pressed while a send runs: Yes cancels it and closes.
+    QString closeDuringSend;
+
     // The command line, answered before any window is made.
     QString usage;        // --help: the options, several lines
     QString version;      // --version; %1 is the version number

@@ -41,6 +41,7 @@ const ShellTexts& shellTexts()
                                               "Lumora käynnistyy silti."),
         .instanceFolderNotPrivate = QStringLiteral("kansio %1 ei ole vain sinun käytössäsi"),
         .instanceForeignSocket = QStringLiteral("%1 kuuluu toisen käyttäjän ohjelmalle"),
+        .closeDuringSend = QStringLiteral("Lähetys on kesken. Keskeytetäänkö lähetys ja lopetetaan ohjelma?"),
         .usage = QStringLiteral(
             "Käyttö: lumoraf [--help | --version]\n"
             "Lumora lähettää tekstiviestin vastaanottajaluettelosta merkityille henkilöille\n"

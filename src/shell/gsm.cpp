@@ -8,6 +8,9 @@
 #include "platform/HelpViewer.h"
 #include "platform/SingleInstance.h"
 #include "platform/Comm1.h"
+#include "platform/Logging.h"
+#include "platform/MessageBox.h"
+#include "send/ArrivingText.h"
 #include "shell/MainWindowSend.h"
 #include "settings/SalaPasswordPrompt.h"
 #include "settings/SettingsMessages.h"
@@ -82,7 +85,8 @@ gsm::~gsm()
 void gsm::connectControls()
 {
     connect(m_ui.viesti, &QPlainTextEdit::textChanged, this, &gsm::viesti_change);
-    connect(m_ui.lähetä, &QPushButton::clicked, this, [this] { send().lähetä_Click(); });
+    connect(m_ui.lähetä, &QPushButton::clicked, this, &gsm::lähetä_Click);
+    connect(m_ui.pane, &ProgressPanel::shownChanged, this, [this](bool shown) { setSendSafeCommandsEnabled(!shown); });
     // The progress panel's button: cancels a running send, or closes the panel.
     connect(m_ui.pane->nappi(), &QPushButton::clicked, this, [this] { send().nappi_Click(); });
     connect(m_ui.Command3D3, &QPushButton::clicked, this, &gsm::lope_Click);
@@ -150,7 +154,13 @@ void gsm::SelectProfile(Profile profile)
     viesti_change();
 }
 
-void gsm::viesti_change() { m_ui.setCounter(RemainingChars(*m_ui.viesti) + shellTexts().label4Suffix); }
+void gsm::viesti_change()
+{
+    m_ui.setCounter(RemainingChars(*m_ui.viesti) + shellTexts().label4Suffix);
+    updateNote();
+}
+
+void gsm::updateNote() { m_ui.setNote(notArrivingNote(charactersNotArriving(messageText(), checkedProfile()))); }
 
 QString gsm::messageText() const { return boxText(*m_ui.viesti); }
 
@@ -310,6 +320,48 @@ void gsm::vakioviestit_Click()
 }
 
 void gsm::poista_Click() { m_ui.grid->poista_Click(); }
+
+void gsm::lähetä_Click()
+{
+    send().lähetä_Click();
+    if (m_closeAfterSend) {
+        m_closeAfterSend = false;
+        close();
+    }
+}
+
+bool gsm::sendRunning() const { return m_send && m_send->driver().state() == SendDriver::State::Sending; }
+
+void gsm::cancelSendAndClose()
+{
+    if (m_closeAfterSend)
+        return;
+    qCInfo(lcSend) << "the window is closing: the running send is cancelled first";
+    m_closeAfterSend = true;
+    // A call that cannot be cancelled (its button disabled) is waited for.
+    if (m_ui.pane->nappi()->isEnabled())
+        send().nappi_Click();
+}
+
+void gsm::closeUnattended()
+{
+    if (sendRunning())
+        cancelSendAndClose();
+    else
+        close();
+}
+
+void gsm::setSendSafeCommandsEnabled(bool enabled)
+{
+    for (QAction* item : {m_ui.asetu, m_ui.tcp, m_ui.dms, m_ui.gsm, m_ui.molähetys, m_ui.omatasetukset, m_ui.nimmari,
+                          m_ui.poista, m_ui.lope, m_ui.vakioviestit})
+        item->setEnabled(enabled);
+    // Settings dialogs left open write their profile and set up the serial
+    // port when confirmed.
+    for (QWidget* dialog : {static_cast<QWidget*>(m_asetukset), static_cast<QWidget*>(m_TCPIP)})
+        if (dialog)
+            dialog->setEnabled(enabled);
+}
 
 MainWindowSend& gsm::send()
 {

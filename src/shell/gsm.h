@@ -66,6 +66,13 @@ public:
     SettingsControlTexts settingsControlTexts() const;
     TcpipControlTexts tcpipControlTexts() const;
 
+    // Whether a send is under way (the progress panel shows with "&Peruuta").
+    bool sendRunning() const;
+    // Closes the window when nobody may be there to answer (a repeated request
+    // from outside, a session that ends without asking): a running send is
+    // cancelled without a question and the window closes once it has ended.
+    void closeUnattended();
+
 signals:
     // The closing sequence has run; the process should end.
     void ended();
@@ -81,10 +88,22 @@ private:
     void checkProfileItem(Profile profile);
     void raiseMainWindow();
     void reportInstanceProblem();
+    // Send pressed: runs the send, then closes the window if a close was
+    // asked for while it ran.
+    void lähetä_Click();
+    // Cancels the running send; the window closes once the send has ended.
+    void cancelSendAndClose();
+    // The commands that would change what a running send reads (the message,
+    // the profile and its settings, the directory file) or close the program
+    // under it: unavailable while the progress panel shows.
+    void setSendSafeCommandsEnabled(bool enabled);
 
     // Recomputes the counter under the message box, warning about and cutting an
     // over-long message.
     void viesti_change();
+    // The note under the message box naming the characters that the checked
+    // profile's transport will not carry as typed.
+    void updateNote();
     void help_click();
     // Help for one of this program's windows (F1): at the window's topic in
     // the help file, or at the start for the main window and the About box.
@@ -130,6 +149,7 @@ private:
     bool m_firstActivation = false;
     bool m_loaded = false;
     bool m_unloaded = false;
+    bool m_closeAfterSend = false;
     QString m_helpFile;
     std::shared_ptr<Comm1> m_Comm1;
     std::unique_ptr<MainWindowSend> m_send;

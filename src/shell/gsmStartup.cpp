@@ -59,6 +59,7 @@ gsm::LoadResult gsm::Form_Load()
     m_helpFile = helpFileIn(paths.dataFolder, shellTexts().helpLanguage);
     m_ui.tcp->setVisible(tcpProfileAvailable(paths.dataFolder));
     checkProfileItem(profileForStoredName(ReadSetting(kMainSection, QStringLiteral("Asetustiedosto"), paths.indexFile)));
+    updateNote();
 
     loadSettingsDialogs();
     resetDirectoryPage();
@@ -126,6 +127,17 @@ void gsm::Form_Unload()
 
 void gsm::closeEvent(QCloseEvent* event)
 {
+    // The send reads the directory file, the log and the serial port that
+    // closing writes and shuts: it is cancelled first, if the user agrees, and
+    // the window closes once its hang-up is done.
+    if (sendRunning()) {
+        event->ignore();
+        if (!m_closeAfterSend &&
+            showMessage(shellTexts().closeDuringSend, MsgIcon::Question, MsgButtons::YesNo) == MsgAnswer::Yes &&
+            sendRunning())
+            cancelSendAndClose();
+        return;
+    }
     Form_Unload();
     event->accept();
 }

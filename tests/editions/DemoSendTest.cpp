@@ -28,6 +28,7 @@
 #include "shell/ProgressPanel.h"
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
@@ -76,7 +77,7 @@ bool mapPort(const TempDir& home, const QString& port, const QString& device)
 }
 
 // Marks the demo directory's first row with a click on its name, as a user
-// would, and sends `message`. Gives the row's "name, number".
+// would, and sends `message` (a null one: what the message box holds). Gives the row's "name, number".
 QString markFirstRowAndSend(gsm& w, const QString& message)
 {
     RecipientGrid* grid = w.recipientGrid();
@@ -87,7 +88,8 @@ QString markFirstRowAndSend(gsm& w, const QString& message)
     if (name.isEmpty() || number.isEmpty())
         return QString();
     grid->text1_Click(0);
-    w.setMessageText(message);
+    if (!message.isNull())
+        w.setMessageText(message);
     w.findChild<QLineEdit*>(QString::fromUtf8("lähettäjä"))->setText("401234567");
     w.findChild<QPushButton*>(QString::fromUtf8("lähetä"))->click();
     return name + ", " + number;
@@ -157,6 +159,64 @@ private slots:
             QCOMPARE(got.size(), 1);
             QCOMPARE(got[0]["text"].toString(), QString("Hei kaikki!"));
             QVERIFY2(got[0]["sender"].toString().endsWith("401234567"), qPrintable(got[0]["sender"].toString()));
+            w.pane()->nappi()->click();
+        }
+        setWindowsDirectory(QString());
+    }
+
+    // "{" typed on the dial-up profile arrives as "ä": the note says so under the
+    // message, and Send asks once, showing what arrives. No sends and logs
+    // nothing; Yes sends.
+    void characterThatWillNotArriveIsAskedAbout()
+    {
+        TempDir home;
+        QVERIFY(firstRunInto(home));
+        Simulator sim({"--connect-delay", "20"});
+        QVERIFY2(sim.started(), qPrintable(sim.errors()));
+        QVERIFY(mapPort(home, "COM1", sim.device()));
+
+        OnlyInstance instance;
+        ScriptedMessageBoxes boxes;
+        ScaledClock clock(50);
+        sendLog().clear();  // the lines of the sends before
+        {
+            gsm w;
+            QCOMPARE(w.Form_Load(), gsm::LoadResult::Running);
+            w.show();
+            auto* viesti = w.findChild<QPlainTextEdit*>("viesti");
+            viesti->clear();
+            QTest::keyClicks(viesti, "Hei {");
+            QCOMPARE(w.findChild<QLabel*>("huomautus")->text(),
+                     edition::pick("Merkki { ei mene perille sellaisenaan", "Tecknet { kommer inte fram som det är"));
+            const QString question = edition::pick("Kaikki merkit eivät mene perille sellaisinaan. Vastaanottaja "
+                                                   "näkee:\n\nHei ä\n\nLähetetäänkö silti?",
+                                                   "Alla tecken kommer inte fram som de är. Mottagaren ser:\n\n"
+                                                   "Hei ä\n\nSkicka ändå?");
+
+            boxes.setNextAnswer(MsgAnswer::No);
+            const QString recipient = markFirstRowAndSend(w, QString());
+            QVERIFY2(!recipient.isEmpty(), "the demo directory is empty");
+            QCOMPARE(boxes.count(), 1);
+            QCOMPARE(boxes.last().text, question);
+            QCOMPARE(boxes.last().icon, MsgIcon::Question);
+            QCOMPARE(boxes.last().buttons, MsgButtons::YesNo);
+            // The panel stays outside the window; nothing was dialled or logged.
+            QVERIFY(w.pane()->x() >= w.centralWidget()->width());
+            QVERIFY(w.paneeli()->isEnabled());
+            QCOMPARE(sendLog().lines(), QStringList());
+            QCOMPARE(sim.accepted().size(), 0);
+
+            boxes.setNextAnswer(MsgAnswer::Yes);
+            w.findChild<QPushButton*>(QString::fromUtf8("lähetä"))->click();
+            QCOMPARE(boxes.count(), 2);
+            QCOMPARE(boxes.last().text, question);
+            QCOMPARE(w.pane()->List1()->count(), 1);
+            QCOMPARE(w.pane()->List1()->item(0)->text(), kAccepted + recipient);
+            QCOMPARE(sendLog().lines().size(), 1);
+            const QList<QJsonObject> got = sim.accepted();
+            QCOMPARE(got.size(), 1);
+            // The phone shows what the question said it would.
+            QCOMPARE(got[0]["text"].toString(), QString::fromUtf8("Hei ä"));
             w.pane()->nappi()->click();
         }
         setWindowsDirectory(QString());

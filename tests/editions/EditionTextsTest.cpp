@@ -368,6 +368,10 @@ private slots:
         QTest::newRow("recipient delete question")
             << dir.deleteQuestionStart + u("Mäkinen Matti") + dir.deleteQuestionEnd
             << pick("Poistetaanko 'Mäkinen Matti' ?", "Vill du radera 'Mäkinen Matti' ?");
+        QTest::newRow("close box during a send")
+            << shellTexts().closeDuringSend
+            << pick("Lähetys on kesken. Keskeytetäänkö lähetys ja lopetetaan ohjelma?",
+                    "Sändningen pågår. Vill du avbryta sändningen och avsluta programmet?");
     }
 
 #ifdef LUMORA_HAVE_SEND_TEXTS

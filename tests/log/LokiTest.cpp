@@ -11,7 +11,9 @@
 #include <QTest>
 
 #include <cerrno>
+#include <functional>
 #include <optional>
+#include <utility>
 
 namespace {
 using edition::pick;
@@ -29,6 +31,17 @@ void selectRows(Loki& w, const QList<int>& rows)
     for (int r : rows)
         l->selectionModel()->select(l->model()->index(r, 0), QItemSelectionModel::Select);
 }
+// Scripted boxes that run `duringFirst` while the first one is open, as a
+// send's nested event loop would.
+struct BoxesWhileSending : ScriptedMessageBoxes {
+    std::function<void()> duringFirst;
+    MsgAnswer show(const MessageRequest& request) override
+    {
+        if (const auto run = std::exchange(duringFirst, {}))
+            run();
+        return ScriptedMessageBoxes::show(request);
+    }
+};
 } // namespace
 
 class LokiTest : public QObject {
@@ -51,18 +64,24 @@ private slots:
         QTest::addColumn<QList<MsgAnswer>>("answers");
         QTest::addColumn<QStringList>("asked");
         QTest::addColumn<QStringList>("remaining");
+        QTest::addColumn<QStringList>("addedWhileAsked");  // by a send, while the first question is open
         const QStringList all{"a1", "b2", "c3", "d4", "e5"};
         QTest::newRow("yes no yes") << QList<int>{0, 2, 4}
                                     << QList<MsgAnswer>{MsgAnswer::Yes, MsgAnswer::No, MsgAnswer::Yes}
-                                    << QStringList{"a1", "c3", "e5"} << QStringList{"b2", "c3", "d4"};
+                                    << QStringList{"a1", "c3", "e5"} << QStringList{"b2", "c3", "d4"} << QStringList{};
         QTest::newRow("adjacent yes yes") << QList<int>{1, 2}
                                           << QList<MsgAnswer>{MsgAnswer::Yes, MsgAnswer::Yes}
-                                          << QStringList{"b2", "c3"} << QStringList{"a1", "d4", "e5"};
+                                          << QStringList{"b2", "c3"} << QStringList{"a1", "d4", "e5"} << QStringList{};
         QTest::newRow("no no") << QList<int>{3, 4} << QList<MsgAnswer>{MsgAnswer::No, MsgAnswer::No}
-                               << QStringList{"d4", "e5"} << all;
+                               << QStringList{"d4", "e5"} << all << QStringList{};
         QTest::newRow("all yes") << QList<int>{0, 1, 2, 3, 4}
-                                 << QList<MsgAnswer>{5, MsgAnswer::Yes} << all << QStringList{};
-        QTest::newRow("nothing selected") << QList<int>{} << QList<MsgAnswer>{} << QStringList{} << all;
+                                 << QList<MsgAnswer>{5, MsgAnswer::Yes} << all << QStringList{} << QStringList{};
+        QTest::newRow("nothing selected") << QList<int>{} << QList<MsgAnswer>{} << QStringList{} << all << QStringList{};
+        // Sorted lines a send adds above the asked one: the line answered Yes is
+        // the one removed, not the line that moved into its row.
+        QTest::newRow("send adds lines above") << QList<int>{2, 4} << QList<MsgAnswer>{2, MsgAnswer::Yes}
+                                               << QStringList{"c3", "e5"} << QStringList{"0a", "a1", "b2", "b25", "d4"}
+                                               << QStringList{"0a", "b25"};
     }
     void deleteAsksAboutEachSelectedLineTopDown()
     {
@@ -70,12 +89,17 @@ private slots:
         QFETCH(QList<MsgAnswer>, answers);
         QFETCH(QStringList, asked);
         QFETCH(QStringList, remaining);
+        QFETCH(QStringList, addedWhileAsked);
         SendLog log;
         for (const char* l : {"e5", "c3", "a1", "d4", "b2"})
             log.insertLine(l);
         Loki w(log);
         selectRows(w, selected);
-        ScriptedMessageBoxes boxes;
+        BoxesWhileSending boxes;
+        boxes.duringFirst = [&] {
+            for (const QString& l : addedWhileAsked)
+                log.insertLine(l);
+        };
         boxes.setNextAnswers(answers);
         QTest::mouseClick(w.findChild<QPushButton*>("Command3D1"), Qt::LeftButton);
         QCOMPARE(boxes.count(), asked.size());

@@ -734,6 +734,69 @@ private slots:
         QCOMPARE(env.boxes.count(), 0);
     }
 
+    // The note on the counter's line names the characters the checked profile's
+    // transport will not carry as typed, as they are typed and when the profile
+    // changes; it is hidden when nothing is lost.
+    void noteNamesCharactersThatWillNotArrive_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("then");  // the profile item chosen next
+        QTest::addColumn<QString>("noteBefore");
+        QTest::addColumn<QString>("noteAfter");
+        const QString none;
+        QTest::newRow("all arrive") << "Hei kaikki" << "tcp" << none << none;
+        QTest::newRow("dial-up, then gateway")
+            << QString::fromUtf8("a{b}c€") << "tcp"
+            << pick("Merkit {, } ja € eivät mene perille sellaisinaan", "Tecknen {, } och € kommer inte fram som de är")
+            << pick("Merkki { ei mene perille sellaisenaan", "Tecknet { kommer inte fram som det är");
+        QTest::newRow("gateway frees the brace") << "a}b" << "tcp"
+                                                 << pick("Merkki } ei mene perille sellaisenaan",
+                                                         "Tecknet } kommer inte fram som det är")
+                                                 << none;
+        QTest::newRow("emoji, then the card") << QString::fromUtf8("Hi \U0001F600") << QString::fromUtf8("molähetys")
+                                              << pick("Merkki \U0001F600 ei mene perille sellaisenaan",
+                                                      "Tecknet \U0001F600 kommer inte fram som det är")
+                                              << pick("Merkki \U0001F600 ei mene perille sellaisenaan",
+                                                      "Tecknet \U0001F600 kommer inte fram som det är");
+    }
+    void noteNamesCharactersThatWillNotArrive()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, then);
+        QFETCH(QString, noteBefore);
+        QFETCH(QString, noteAfter);
+        Env env("Asetustiedosto=dms.ini\r\n");
+        env.data.write("tcp.ini", "[Asetukset]\r\n");
+        auto w = env.load();
+        QLabel* note = label(*w, "huomautus");
+        QVERIFY(note && note->isHidden());
+        viesti(*w)->insertPlainText(typed);
+        QCOMPARE(note->text(), noteBefore);
+        QCOMPARE(note->isHidden(), noteBefore.isEmpty());
+        item(*w, then)->trigger();
+        QCOMPARE(note->text(), noteAfter);
+        QCOMPARE(note->isHidden(), noteAfter.isEmpty());
+        // Emptying the box takes the note away.
+        viesti(*w)->clear();
+        QVERIFY(note->isHidden());
+        QCOMPARE(env.boxes.count(), 0);
+    }
+
+    // A note longer than its room is cut before the counter, whole in its tooltip.
+    void longNoteStopsBeforeTheCounter()
+    {
+        Env env("Asetustiedosto=dms.ini\r\n");
+        auto w = env.load();
+        w->setMessageText(QString::fromUtf8("{}€‰ŠŒŽšœžŸ¤¦¨´¸¼½¾"));
+        QLabel* note = label(*w, "huomautus");
+        QVERIFY(!note->isHidden());
+        QVERIFY2(note->toolTip().startsWith(pick("Merkit {, }, €", "Tecknen {, }, €")), qPrintable(note->toolTip()));
+        QVERIFY(note->text().endsWith(QChar(0x2026)));
+        QCOMPARE(note->y(), label(*w, "Label4")->y());
+        QVERIFY(note->geometry().right() < label(*w, "Label4")->x());
+        QVERIFY(note->x() >= label(*w, "Label1")->x());
+    }
+
     void closingStoresTheSenderNumber_data()
     {
         QTest::addColumn<QString>("how");
