@@ -392,6 +392,7 @@ private slots:
             "Centralen har inte kvitteras meddelandet, ");
         row("no connection", t.noConnection, "Lähetys epäonnistui: Yhteyttä ei saatu, ",
             "Sändingen misslyckades: numret kunde inte nås, ");
+        row("not sent", t.notSent, "Ei lähetetty, ", "Inte skickat, ");
         row("nothing marked", t.nothingMarked, "Valitse vähintään yksi kohde", "Välj minst ett avsnitt");
         row("length", t.lengthBefore + " 160" + t.lengthAfter, "Viesti saa olla korkeintaan 160 merkkiä pitkä!",
             "Meddelandelängd: 1 - max.  160 tecken");

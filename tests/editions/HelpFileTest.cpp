@@ -104,7 +104,7 @@ private slots:
               m.lope, m.vakioviestit, m.miten, m.tieto, m.apua})
             QTest::newRow(qPrintable("main window: " + t)) << shown(t);
         const SendTexts& s = sendTexts();
-        for (const QString& t : {s.accepted, s.refused, s.noAcknowledgement, s.noConnection, s.nothingMarked,
+        for (const QString& t : {s.accepted, s.refused, s.noAcknowledgement, s.noConnection, s.notSent, s.nothingMarked,
                                  s.senderInvalid, s.panelOpened, s.sendFinished, s.sendFailed, s.sendCancelled,
                                  s.cancelCaption, s.okCaption, s.connecting, s.connected})
             QTest::newRow(qPrintable("send: " + t)) << shown(t);
