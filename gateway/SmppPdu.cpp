@@ -3,12 +3,17 @@
 #include <algorithm>
 #include <cstring>
 
+// The library's headers rely on the ones before them (smpp34_structs.h uses the
+// fixed-width types without including <stdint.h>, smpp34_params.h the structs),
+// so they keep this order.
+// clang-format off
 extern "C" {
 #include <stdint.h>
 #include <smpp34.h>
 #include <smpp34_structs.h>
 #include <smpp34_params.h>
 }
+// clang-format on
 
 namespace sendual {
 
