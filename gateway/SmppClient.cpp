@@ -1,4 +1,5 @@
 #include "SmppClient.h"
+
 #include "sendual.h"
 
 #include <cerrno>
@@ -126,10 +127,8 @@ SmppConnection::Read SmppConnection::receive(Bytes* pdu, Clock::time_point deadl
             pdu->assign(m_buffer.begin(), m_buffer.begin() + length);
             m_buffer.erase(m_buffer.begin(), m_buffer.begin() + length);
             return Read::Pdu;
-        case Frame::Malformed:
-            return Read::Broken;
-        case Frame::NeedMore:
-            break;
+        case Frame::Malformed: return Read::Broken;
+        case Frame::NeedMore: break;
         }
         if (!waitFor(m_fd, POLLIN, deadline))
             return Read::Timeout;
@@ -163,7 +162,7 @@ public:
         if (bind.empty())
             return SENDUAL_BAD_INPUT;
         if (m_job.destinations.empty())
-            return SENDUAL_OK;  // nothing to hand over, so nothing can fail
+            return SENDUAL_OK; // nothing to hand over, so nothing can fail
         if (!m_connection.connect(m_job.server, m_options.connectTimeout))
             return SENDUAL_NO_CONNECTION;
         if (!m_connection.send(bind, responseDeadline()))
@@ -200,15 +199,11 @@ private:
     bool answerRequest(const PduHeader& h)
     {
         if (h.commandId & cmd::responseBit)
-            return true;  // a late or stray answer: nothing waits for it
+            return true; // a late or stray answer: nothing waits for it
         switch (h.commandId) {
-        case cmd::enquireLink:
-            return m_connection.send(encodeEnquireLinkResp(h.sequence), responseDeadline());
-        case cmd::unbind:
-            m_connection.send(encodeUnbindResp(h.sequence), responseDeadline());
-            return false;
-        default:
-            return m_connection.send(encodeGenericNack(h.sequence, status::invalidCommandId), responseDeadline());
+        case cmd::enquireLink: return m_connection.send(encodeEnquireLinkResp(h.sequence), responseDeadline());
+        case cmd::unbind: m_connection.send(encodeUnbindResp(h.sequence), responseDeadline()); return false;
+        default: return m_connection.send(encodeGenericNack(h.sequence, status::invalidCommandId), responseDeadline());
         }
     }
 
@@ -227,12 +222,9 @@ private:
         for (;;) {
             switch (m_connection.receive(&pdu, deadline)) {
             case SmppConnection::Read::Timeout:
-            case SmppConnection::Read::Closed:
-                return SENDUAL_CONNECTION_LOST;
-            case SmppConnection::Read::Broken:
-                return broken();
-            case SmppConnection::Read::Pdu:
-                break;
+            case SmppConnection::Read::Closed: return SENDUAL_CONNECTION_LOST;
+            case SmppConnection::Read::Broken: return broken();
+            case SmppConnection::Read::Pdu: break;
             }
             const PduHeader h = readHeader(pdu.data());
             if (h.sequence == bindSequence && h.commandId == cmd::genericNack)
@@ -293,7 +285,7 @@ private:
                                                     classifyDestination(m_job.destinations[index]),
                                                     m_job.message.dataCoding, m_job.message.octets);
                 if (submit.empty()) {
-                    m_refused = true;  // an address SMPP cannot carry; the others still go
+                    m_refused = true; // an address SMPP cannot carry; the others still go
                     m_outcomes[index] = {Outcome::State::Refused, status::invalidDestinationAddress, {}};
                     continue;
                 }
@@ -316,15 +308,12 @@ private:
             case SmppConnection::Read::Timeout:
                 for (const auto& [sequence, f] : m_inFlight) {
                     if (f.deadline <= Clock::now())
-                        return SENDUAL_CONNECTION_LOST;  // the server stopped answering
+                        return SENDUAL_CONNECTION_LOST; // the server stopped answering
                 }
-                continue;  // a retry pause is over
-            case SmppConnection::Read::Closed:
-                return SENDUAL_CONNECTION_LOST;
-            case SmppConnection::Read::Broken:
-                return broken();
-            case SmppConnection::Read::Pdu:
-                break;
+                continue; // a retry pause is over
+            case SmppConnection::Read::Closed: return SENDUAL_CONNECTION_LOST;
+            case SmppConnection::Read::Broken: return broken();
+            case SmppConnection::Read::Pdu: break;
             }
             const PduHeader h = readHeader(pdu.data());
             const auto it = m_inFlight.find(h.sequence);

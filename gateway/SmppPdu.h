@@ -92,7 +92,7 @@ Bytes encodeGenericNack(uint32_t sequence, uint32_t status);
 // header is read then. std::nullopt for a body that does not parse.
 struct Response {
     PduHeader header;
-    std::string id;  // system_id of a bind answer, message_id of a submit answer
+    std::string id; // system_id of a bind answer, message_id of a submit answer
 };
 std::optional<Response> decodeBindTransmitterResp(const uint8_t* data, size_t size);
 std::optional<Response> decodeSubmitSmResp(const uint8_t* data, size_t size);

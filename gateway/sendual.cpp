@@ -14,13 +14,10 @@ namespace {
 // The outcomes of the calling thread's last call, for sendual_outcomes().
 thread_local std::vector<sendual::DestinationOutcome> lastOutcomes;
 
-std::string text(const char* s)
-{
-    return s ? std::string(s) : std::string();
-}
+std::string text(const char* s) { return s ? std::string(s) : std::string(); }
 
-int16_t send(char* server, char* userName, char* password, char* messageFile, char* addressFile,
-             char* clientName, int16_t port, int16_t flag)
+int16_t send(char* server, char* userName, char* password, char* messageFile, char* addressFile, char* clientName,
+             int16_t port, int16_t flag)
 {
     using namespace sendual;
     // The port travels as a signed 16-bit value; read back as unsigned it covers
@@ -29,7 +26,7 @@ int16_t send(char* server, char* userName, char* password, char* messageFile, ch
     const auto message = readMessageFile(text(messageFile));
     const auto destinations = readAddressFile(text(addressFile));
     if (destinations)
-        lastOutcomes.assign(destinations->size(), {});  // each one not attempted until the session says more
+        lastOutcomes.assign(destinations->size(), {}); // each one not attempted until the session says more
     if (!address || !message || !destinations)
         return SENDUAL_BAD_INPUT;
     // SMPP 3.4 allows 20 characters of source address; a longer sender is refused
@@ -56,8 +53,8 @@ int16_t send(char* server, char* userName, char* password, char* messageFile, ch
 
 } // namespace
 
-extern "C" int16_t sendual_ordinal1(char* server, char* userName, char* password, char* messageFile,
-                                    char* addressFile, char* clientName, int16_t port, int16_t flag)
+extern "C" int16_t sendual_ordinal1(char* server, char* userName, char* password, char* messageFile, char* addressFile,
+                                    char* clientName, int16_t port, int16_t flag)
 {
     // No exception may cross the C boundary (an allocation failure, say).
     try {

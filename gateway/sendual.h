@@ -71,11 +71,11 @@ extern "C" {
 
 enum {
     SENDUAL_OK = 0,
-    SENDUAL_BAD_INPUT = 1,        /* unreadable file, field too long, bad server text */
-    SENDUAL_NO_CONNECTION = 2,    /* host not found, connection refused or timed out */
-    SENDUAL_BIND_REFUSED = 3,     /* bind_transmitter answered with a non-zero status */
-    SENDUAL_SUBMIT_REFUSED = 4,   /* at least one submit_sm refused; the rest were sent */
-    SENDUAL_CONNECTION_LOST = 5,  /* closed by the server, a response time-out or a broken stream */
+    SENDUAL_BAD_INPUT = 1,       /* unreadable file, field too long, bad server text */
+    SENDUAL_NO_CONNECTION = 2,   /* host not found, connection refused or timed out */
+    SENDUAL_BIND_REFUSED = 3,    /* bind_transmitter answered with a non-zero status */
+    SENDUAL_SUBMIT_REFUSED = 4,  /* at least one submit_sm refused; the rest were sent */
+    SENDUAL_CONNECTION_LOST = 5, /* closed by the server, a response time-out or a broken stream */
 };
 
 #define SENDUAL_ENTRY_NAME "sendual_ordinal1"
@@ -94,12 +94,12 @@ typedef struct sendual_outcome {
     char messageId[65];
 } sendual_outcome;
 
-typedef int16_t (*sendual_entry_fn)(char* server, char* userName, char* password, char* messageFile,
-                                    char* addressFile, char* clientName, int16_t port, int16_t flag);
+typedef int16_t (*sendual_entry_fn)(char* server, char* userName, char* password, char* messageFile, char* addressFile,
+                                    char* clientName, int16_t port, int16_t flag);
 
 __attribute__((visibility("default"))) int16_t sendual_ordinal1(char* server, char* userName, char* password,
-                                                                char* messageFile, char* addressFile,
-                                                                char* clientName, int16_t port, int16_t flag);
+                                                                char* messageFile, char* addressFile, char* clientName,
+                                                                int16_t port, int16_t flag);
 
 typedef int32_t (*sendual_outcomes_fn)(sendual_outcome* outcomes, int32_t capacity);
 

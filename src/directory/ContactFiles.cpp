@@ -214,7 +214,7 @@ CsvColumns recogniseColumns(const QStringList& firstRow)
     for (int i = 0; i < firstRow.size(); ++i) {
         const QString h = firstRow.at(i).trimmed().toLower();
         if (containsAny(h, {"type", "tyyppi", "typ", "label"}))
-            continue;  // "Phone 1 - Type" says what the next column holds
+            continue; // "Phone 1 - Type" says what the next column holds
         const bool mobile = containsAny(h, {"mobile", "mobil", "matkapuhelin", "cell", "gsm", "känny"});
         if (mobile || containsAny(h, {"phone", "number", "puhelin", "numero", "telefon", "tel", "nummer"})) {
             if (columns.number < 0 || (mobile && !mobileFound)) {
@@ -281,7 +281,7 @@ QList<Contact> readVCards(const QByteArray& bytes)
         const QList<QByteArray> params = head.split(';');
         QByteArray property = params.first();
         if (const qsizetype dot = property.indexOf('.'); dot >= 0)
-            property = property.mid(dot + 1);  // "item1.TEL"
+            property = property.mid(dot + 1); // "item1.TEL"
         if (property == "BEGIN" && raw.trimmed().toUpper() == "VCARD") {
             card = Card{};
             inCard = true;

@@ -16,7 +16,7 @@
 struct Contact {
     QString name;
     QString number;
-    QStringList groups;  // at most three are kept
+    QStringList groups; // at most three are kept
 };
 
 // ---- CSV -----------------------------------------------------------------
@@ -35,11 +35,11 @@ CsvTable readCsv(const QByteArray& bytes);
 // Which column holds what; -1 for none.
 struct CsvColumns {
     int name = -1;
-    int firstName = -1;  // used, with lastName, when there is no whole-name column
+    int firstName = -1; // used, with lastName, when there is no whole-name column
     int lastName = -1;
     int number = -1;
     QList<int> groups;
-    bool header = false;  // the first row names the columns and is not a contact
+    bool header = false; // the first row names the columns and is not a contact
 };
 // The columns named in the first row by their common names in English,
 // Finnish and Swedish (name/nimi/namn, number/phone/mobile/puhelin/telefon/
@@ -63,9 +63,9 @@ struct ImportRow {
     enum class Action { Add, SkipDuplicate, SkipNoNumber };
     Contact contact;
     Action action = Action::Add;
-    bool nameCut = false;       // longer than the name field
-    bool groupCut = false;      // a group longer than its field, or more than three
-    QString unstorable;         // characters Windows-1252 cannot hold, each once
+    bool nameCut = false;  // longer than the name field
+    bool groupCut = false; // a group longer than its field, or more than three
+    QString unstorable;    // characters Windows-1252 cannot hold, each once
 };
 
 // The plan for adding `contacts` to a directory whose numbers are `existing`:

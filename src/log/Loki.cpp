@@ -62,7 +62,7 @@ void Loki::Command3D1_Click()
         }
         row = asked.row();
         if (remove)
-            m_log.removeLine(row);  // the next line moves into this row and is looked at next
+            m_log.removeLine(row); // the next line moves into this row and is looked at next
         else
             ++row;
     }

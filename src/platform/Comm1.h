@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+
 #include <memory>
 #include <stdexcept>
 
@@ -34,18 +35,18 @@ public:
     // The index file of every component made without one of its own.
     static void setDefaultIndexFile(const QString& indexFile);
 
-    void CommPort(short port);               // throws CommError for a port outside 1..4 or while open
+    void CommPort(short port); // throws CommError for a port outside 1..4 or while open
     short CommPort() const;
-    void Settings(const QString& settings);  // "9600,N,8,1"; throws CommError when malformed
+    void Settings(const QString& settings); // "9600,N,8,1"; throws CommError when malformed
     QString Settings() const;
-    void Handshaking(int mode);              // 0 none, 1 XON/XOFF, 2 RTS, 3 RTS and XON/XOFF
+    void Handshaking(int mode); // 0 none, 1 XON/XOFF, 2 RTS, 3 RTS and XON/XOFF
     int Handshaking() const;
     void InputLen(short n);
     short InputLen() const;
-    void PortOpen(bool open);                // opening throws CommError when the device cannot be opened
+    void PortOpen(bool open); // opening throws CommError when the device cannot be opened
     bool PortOpen() const;
-    void Output(const QByteArray& bytes);    // throws CommError when the port is closed
-    QByteArray Input();                      // throws CommError when the port is closed
+    void Output(const QByteArray& bytes); // throws CommError when the port is closed
+    QByteArray Input();                   // throws CommError when the port is closed
 
     // The device path the current port number maps to.
     QString devicePath() const;
@@ -57,5 +58,5 @@ private:
     int m_handshaking = 0;
     short m_inputLen = 0;
     std::unique_ptr<SerialDevice> m_device;
-    QByteArray m_received;  // read from the device but not yet handed out (InputLen > 0)
+    QByteArray m_received; // read from the device but not yet handed out (InputLen > 0)
 };

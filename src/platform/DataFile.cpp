@@ -27,10 +27,7 @@ QSet<QString>& unreadableFiles()
 }
 
 // The key a file is remembered by: the file a path finally names, absolute and clean.
-QString fileKey(const QString& path)
-{
-    return QDir::cleanPath(QFileInfo(resolvedFilePath(path)).absoluteFilePath());
-}
+QString fileKey(const QString& path) { return QDir::cleanPath(QFileInfo(resolvedFilePath(path)).absoluteFilePath()); }
 
 } // namespace
 

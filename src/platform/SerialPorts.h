@@ -9,8 +9,8 @@
 // offered by that name, which stays the same when the device is plugged into
 // another socket or after other devices.
 struct SerialPortEntry {
-    QString path;         // what is stored in the profile and opened as is
-    QString description;  // maker, product and the kernel's name, as far as known
+    QString path;        // what is stored in the profile and opened as is
+    QString description; // maker, product and the kernel's name, as far as known
 };
 
 QList<SerialPortEntry> availableSerialPorts();

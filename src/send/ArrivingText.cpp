@@ -1,11 +1,10 @@
 #include "send/ArrivingText.h"
 
+#include "GsmText.h"
 #include "platform/Cp1252.h"
 #include "send/ArrivingTextTexts.h"
 #include "send/DataCard.h"
 #include "send/Ucp.h"
-
-#include "GsmText.h"
 
 namespace {
 
@@ -26,7 +25,8 @@ QStringList characters(const QString& message)
 {
     QStringList out;
     for (qsizetype i = 0; i < message.size(); ++i) {
-        const bool pair = message.at(i).isHighSurrogate() && i + 1 < message.size() && message.at(i + 1).isLowSurrogate();
+        const bool pair = message.at(i).isHighSurrogate() && i + 1 < message.size() &&
+                          message.at(i + 1).isLowSurrogate();
         out << message.mid(i, pair ? 2 : 1);
         if (pair)
             ++i;
@@ -70,7 +70,7 @@ QString arriving(const QString& c, Channel channel, uint8_t gatewayCoding)
     }
     case Channel::DataCard: {
         if (c.size() == 1 && QStringLiteral("ÄÖÅäöå").contains(c))
-            return c;  // the card's own codes for the six letters
+            return c; // the card's own codes for the six letters
         QString out;
         for (const QChar ch : cp1252::decode(ToCardCharacterSet(c)))
             out += inGsmDefaultAlphabet(ch.unicode()) ? QString(ch) : QStringLiteral("?");

@@ -35,9 +35,9 @@ public:
     void HangUp();
 
 private:
-    QString m_indexFile;  // where the transaction reference is kept; the program's index file when empty
-    QString m_sender;     // prefix + the first 20 characters of the sender field
-    QString m_message;    // the first 160 characters in the service centre's alphabet
+    QString m_indexFile; // where the transaction reference is kept; the program's index file when empty
+    QString m_sender;    // prefix + the first 20 characters of the sender field
+    QString m_message;   // the first 160 characters in the service centre's alphabet
     bool m_dms = false;
     QString m_packetAddress;
 };

@@ -5,6 +5,7 @@
 #include "sendual.h"
 
 #include <QFile>
+
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -100,8 +101,8 @@ short callGateway(GatewayCallArguments& a)
     std::vector<char> addressFile = buffer(QFile::encodeName(a.addressFile));
     std::vector<char> client = buffer(cp1252::encode(a.clientName));
 
-    const short result = entry(server.data(), user.data(), password.data(), messageFile.data(),
-                               addressFile.data(), client.data(), a.port, a.flag);
+    const short result = entry(server.data(), user.data(), password.data(), messageFile.data(), addressFile.data(),
+                               client.data(), a.port, a.flag);
 
     a.server = copyBack(server);
     a.userName = copyBack(user);

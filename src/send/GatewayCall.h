@@ -18,18 +18,18 @@ public:
 struct GatewayAddressOutcome {
     enum class State { Accepted, Refused, NotAttempted, NoAnswer };
     State state = State::NotAttempted;
-    quint32 commandStatus = 0;  // the server's refusal code
-    QString messageId;          // the server's id of an accepted message
+    quint32 commandStatus = 0; // the server's refusal code
+    QString messageId;         // the server's id of an accepted message
 };
 
 // The arguments of one gateway call. The first three are copied back after the
 // call (the library may change them in place within their length).
 struct GatewayCallArguments {
-    QString server;       // text of `palvelin`: "host" or "host:port"
-    QString userName;     // text of `käyttäjänimi`
-    QString password;     // text of `salasana` of `sala`
-    QString messageFile;  // data folder + "viesti.dat"
-    QString addressFile;  // data folder + "$$$.dat"
+    QString server;      // text of `palvelin`: "host" or "host:port"
+    QString userName;    // text of `käyttäjänimi`
+    QString password;    // text of `salasana` of `sala`
+    QString messageFile; // data folder + "viesti.dat"
+    QString addressFile; // data folder + "$$$.dat"
     QString clientName = QStringLiteral("Lumora");
     short port = 1167;
     short flag = 0;

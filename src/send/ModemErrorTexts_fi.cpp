@@ -45,7 +45,7 @@ std::span<const ModemErrorText> modemErrorTexts()
         {331, u"Ei verkkoa"},
         {332, u"Verkko ei vastannut ajoissa"},
         {500, u"Tuntematon virhe"},
-        {-1, u"Virhe %1"},  // any other code
+        {-1, u"Virhe %1"}, // any other code
     };
     return texts;
 }

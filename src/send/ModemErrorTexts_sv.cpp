@@ -45,7 +45,7 @@ std::span<const ModemErrorText> modemErrorTexts()
         {331, u"Inget nät"},
         {332, u"Nätet svarade inte i tid"},
         {500, u"Okänt fel"},
-        {-1, u"Fel %1"},  // any other code
+        {-1, u"Fel %1"}, // any other code
     };
     return texts;
 }

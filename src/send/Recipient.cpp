@@ -7,8 +7,8 @@
 
 Recipient Recipient::fromRecord(const RecipientRecord& record, int index)
 {
-    return {record.number, record.name, {record.groups[0], record.groups[1], record.groups[2]}, record.isMarked(),
-            index};
+    return {
+        record.number, record.name, {record.groups[0], record.groups[1], record.groups[2]}, record.isMarked(), index};
 }
 
 QList<Recipient> readRecipients(const QString& path)
@@ -24,7 +24,7 @@ QList<Recipient> readRecipients(const QString& path)
     }
     int index = 0;
     for (qsizetype at = 0; at + RecipientRecord::Size <= all.size(); at += RecipientRecord::Size)
-        out.append(Recipient::fromRecord(RecipientRecord::fromBytes(all.constData() + at, RecipientRecord::Size),
-                                         index++));
+        out.append(
+            Recipient::fromRecord(RecipientRecord::fromBytes(all.constData() + at, RecipientRecord::Size), index++));
     return out;
 }

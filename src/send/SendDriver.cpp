@@ -26,8 +26,7 @@ TransportKind transportKindOf(Profile profile)
     }
 }
 
-SendDriver::SendDriver(SendPanel& panel, SendForm& form, RecipientSource& recipients, LogSink& log,
-                       SerialLine& line)
+SendDriver::SendDriver(SendPanel& panel, SendForm& form, RecipientSource& recipients, LogSink& log, SerialLine& line)
     : m_panel(panel), m_form(form), m_recipients(recipients), m_log(log),
       m_dialUp(std::make_unique<DialUpSession>(line, panel)), m_dataCard(std::make_unique<DataCard>(line, panel)),
       m_now([] { return QDateTime::currentDateTime(); })
@@ -108,7 +107,8 @@ void SendDriver::lähetä_Click()
 
         const SendJob job{profile, activeProfilePath(), message, sender, m_form.controlTexts(), m_form.tcpipTexts()};
         if (!transport) {
-            qCWarning(lcSend) << "no transport for profile" << profileFileName(profile) << "; the send ends before it starts";
+            qCWarning(lcSend) << "no transport for profile" << profileFileName(profile)
+                              << "; the send ends before it starts";
             errorExit(nullptr);
             return;
         }

@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+
 #include <array>
 #include <functional>
 #include <memory>
@@ -45,8 +46,8 @@ public:
 class SendForm {
 public:
     virtual ~SendForm() = default;
-    virtual QString viesti() const = 0;      // the message box
-    virtual QString lähettäjä() const = 0;   // the sender field
+    virtual QString viesti() const = 0;    // the message box
+    virtual QString lähettäjä() const = 0; // the sender field
     virtual Profile checkedProfile() const = 0;
     virtual SettingsControlTexts controlTexts() const = 0;
     virtual TcpipControlTexts tcpipTexts() const = 0;

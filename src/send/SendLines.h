@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QString>
+
 #include <optional>
 
 // The line reported for one recipient in the progress panel: outcome text +

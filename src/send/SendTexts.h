@@ -13,7 +13,7 @@ struct SendTexts {
 
     // Refusals before anything is sent.
     QString nothingMarked;
-    QString lengthBefore;  // the length message is lengthBefore + " " + "160" + lengthAfter
+    QString lengthBefore; // the length message is lengthBefore + " " + "160" + lengthAfter
     QString lengthAfter;
     QString senderInvalid;
 

@@ -37,7 +37,8 @@ void SerialTransport::throwIfCancelled() const
 
 bool SerialTransport::WaitForText(const QByteArray& text, double seconds, bool clearFirst)
 {
-    return WaitForReceivedText(m_receiveBuffer, [this] { return m_line.input(); }, text, seconds, clearFirst);
+    return WaitForReceivedText(
+        m_receiveBuffer, [this] { return m_line.input(); }, text, seconds, clearFirst);
 }
 
 void SerialTransport::cancel()

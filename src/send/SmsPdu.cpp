@@ -9,9 +9,9 @@
 namespace {
 
 constexpr int kSeptetsSingle = 160;
-constexpr int kSeptetsInPart = 153;  // a concatenation header takes 7 septets
+constexpr int kSeptetsInPart = 153; // a concatenation header takes 7 septets
 constexpr int kUnitsSingle = 70;
-constexpr int kUnitsInPart = 67;     // ... or 3 UCS-2 characters
+constexpr int kUnitsInPart = 67; // ... or 3 UCS-2 characters
 constexpr quint8 kValidity4Days = 0xAA;
 
 // A line break is one line feed on a phone.
@@ -54,7 +54,7 @@ Units ucs2Units(const QString& text)
 
 struct Split {
     SmsPlan::Coding coding;
-    std::vector<std::vector<quint16>> parts;  // the units of each part
+    std::vector<std::vector<quint16>> parts; // the units of each part
     int leftInPart = 0;
 };
 
@@ -97,7 +97,7 @@ std::optional<QByteArray> semiOctets(const QString& digits)
 }
 
 struct Number {
-    quint8 type;  // 0x91 international, 0x81 as dialled
+    quint8 type; // 0x91 international, 0x81 as dialled
     QString digits;
 };
 
@@ -136,19 +136,19 @@ SmsPlan planSms(const QString& text, int maxParts)
     return plan;
 }
 
-std::vector<SmsSubmitPdu> encodeSmsSubmit(const QString& text, const QString& destination,
-                                          const QString& serviceCentre, quint8 reference, int maxParts)
+std::vector<SmsSubmitPdu> encodeSmsSubmit(const QString& text, const QString& destination, const QString& serviceCentre,
+                                          quint8 reference, int maxParts)
 {
     const Split s = split(text);
     const std::optional<Number> to = parseNumber(destination);
-    const std::optional<Number> centre =
-        serviceCentre.isEmpty() ? std::optional<Number>(Number{0, {}}) : parseNumber(serviceCentre);
+    const std::optional<Number> centre = serviceCentre.isEmpty() ? std::optional<Number>(Number{0, {}})
+                                                                 : parseNumber(serviceCentre);
     if (!to || !centre || int(s.parts.size()) > maxParts)
         return {};
 
     QByteArray smsc;
     if (centre->digits.isEmpty()) {
-        smsc += char(0);  // the SIM's own service centre
+        smsc += char(0); // the SIM's own service centre
     } else {
         const QByteArray bcd = *semiOctets(centre->digits);
         smsc += char(1 + bcd.size());
@@ -165,12 +165,12 @@ std::vector<SmsSubmitPdu> encodeSmsSubmit(const QString& text, const QString& de
             header = QByteArray::fromHex("050003") + char(reference) + char(s.parts.size()) + char(n + 1);
 
         QByteArray tpdu;
-        tpdu += char(0x01 | 0x10 | (concatenated ? 0x40 : 0));  // SMS-SUBMIT, relative validity, header flag
-        tpdu += char(0);                                         // message reference: the phone sets it
+        tpdu += char(0x01 | 0x10 | (concatenated ? 0x40 : 0)); // SMS-SUBMIT, relative validity, header flag
+        tpdu += char(0);                                       // message reference: the phone sets it
         tpdu += char(to->digits.size());
         tpdu += char(to->type);
         tpdu += *semiOctets(to->digits);
-        tpdu += char(0);  // protocol identifier: plain short message
+        tpdu += char(0); // protocol identifier: plain short message
         tpdu += char(s.coding == SmsPlan::Coding::Gsm7 ? 0x00 : 0x08);
         tpdu += char(kValidity4Days);
 

@@ -49,8 +49,7 @@ std::optional<QString> tcpPassword(const QString& profileFile)
 QString tcpAddressTemplate(const QString& profileFile)
 {
     int copied = 0;
-    const QString value =
-        ReadSetting(QStringLiteral("asetukset"), QStringLiteral("SMS"), profileFile, 4096, &copied);
+    const QString value = ReadSetting(QStringLiteral("asetukset"), QStringLiteral("SMS"), profileFile, 4096, &copied);
     return copied > 0 ? EncodeStoredText(value) : QStringLiteral("%1");
 }
 
@@ -147,8 +146,8 @@ void GatewaySend::send(const QList<Recipient>& recipients, const OutcomeReport& 
         for (size_t i = 0; i < call.outcomes->size(); ++i) {
             const GatewayAddressOutcome& o = (*call.outcomes)[i];
             if (o.state == GatewayAddressOutcome::State::Refused)
-                qCWarning(lcGateway) << "the server refused address line" << i + 1 << "with status"
-                                     << Qt::hex << Qt::showbase << o.commandStatus;
+                qCWarning(lcGateway) << "the server refused address line" << i + 1 << "with status" << Qt::hex
+                                     << Qt::showbase << o.commandStatus;
         }
     }
 

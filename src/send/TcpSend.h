@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+
 #include <optional>
 #include <stdexcept>
 #include <vector>

@@ -6,8 +6,7 @@
 
 QString NextReference(const QString& indexFile)
 {
-    const QString reference =
-        referenceAfter(ReadSetting(kMainSection, QStringLiteral("Referenssi"), indexFile));
+    const QString reference = referenceAfter(ReadSetting(kMainSection, QStringLiteral("Referenssi"), indexFile));
     WriteSetting(kMainSection, QStringLiteral("Referenssi"), reference, indexFile);
     return reference;
 }

@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QString>
+
 #include <functional>
 #include <stdexcept>
 
@@ -20,11 +21,11 @@ public:
 // What one press of Send hands to its transport.
 struct SendJob {
     Profile profile = Profile::Gsm;
-    QString profileFile;             // the active profile file
-    QString message;                 // the message box as typed (the transport cuts and converts it)
-    QString sender;                  // the sender field as typed
-    SettingsControlTexts settings;   // the loaded communication settings dialog
-    TcpipControlTexts tcpip;         // the TCP/IP settings dialog
+    QString profileFile;           // the active profile file
+    QString message;               // the message box as typed (the transport cuts and converts it)
+    QString sender;                // the sender field as typed
+    SettingsControlTexts settings; // the loaded communication settings dialog
+    TcpipControlTexts tcpip;       // the TCP/IP settings dialog
 };
 
 // Told each recipient's outcome as soon as the transport knows it.

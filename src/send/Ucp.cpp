@@ -45,19 +45,11 @@ QString ToServiceCentreAlphabet(const QString& message)
         case 0x00E5: // å
             out.append(QChar(15));
             break;
-        case '_':
-            out.append(QChar(17));
-            break;
-        case '$':
-            out.append(QChar(2));
-            break;
-        case '\r':
-            out.append(QLatin1Char(' '));
-            break;
-        case '\n':
-            break;
-        default:
-            out.append(c);
+        case '_': out.append(QChar(17)); break;
+        case '$': out.append(QChar(2)); break;
+        case '\r': out.append(QLatin1Char(' ')); break;
+        case '\n': break;
+        default: out.append(c);
         }
     }
     return out;

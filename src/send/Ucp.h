@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QString>
+
 #include <optional>
 #include <stdexcept>
 
@@ -19,10 +20,10 @@ public:
 
 // The fields of one operation 30 request that vary; every other field is empty.
 struct UcpSubmit {
-    QString reference;  // TRN, two digits
-    QString adc;        // recipient's number
-    QString oadc;       // sender: prefix + sender field
-    QString message;    // already in the service centre's alphabet
+    QString reference; // TRN, two digits
+    QString adc;       // recipient's number
+    QString oadc;      // sender: prefix + sender field
+    QString message;   // already in the service centre's alphabet
     bool operator==(const UcpSubmit&) const = default;
 };
 

@@ -2,6 +2,7 @@
 #include "settings/SettingsControlTexts.h"
 
 #include <QString>
+
 #include <array>
 #include <optional>
 
@@ -13,32 +14,32 @@ class Comm1;
 // readProfileSettings).
 struct ProfileSettings {
     // Section "Asetukset": serial line, waits and prefix.
-    QString portti;                   // "COM1".."COM4" as typed
-    QString nopeus;                   // bits per second as typed
-    std::optional<int> pariteetti;    // option 0..4: none, odd, even, mark, space
-    std::optional<int> data;          // option 0..4: 4..8 data bits
-    std::optional<int> stop;          // option 0..2: 1, 1.5, 2 stop bits
-    std::optional<int> vuonohjaus;    // option 0..3: none, XON/XOFF, RTS, RTS and XON/XOFF
-    QString odota;                    // seconds to wait for the acknowledgement
-    QString viive;                    // seconds of delay after the connection is made
-    QString aikakatkaisu;             // seconds to wait for the connection
-    QString etuliite;                 // sender number prefix
+    QString portti;                // "COM1".."COM4" as typed
+    QString nopeus;                // bits per second as typed
+    std::optional<int> pariteetti; // option 0..4: none, odd, even, mark, space
+    std::optional<int> data;       // option 0..4: 4..8 data bits
+    std::optional<int> stop;       // option 0..2: 1, 1.5, 2 stop bits
+    std::optional<int> vuonohjaus; // option 0..3: none, XON/XOFF, RTS, RTS and XON/XOFF
+    QString odota;                 // seconds to wait for the acknowledgement
+    QString viive;                 // seconds of delay after the connection is made
+    QString aikakatkaisu;          // seconds to wait for the connection
+    QString etuliite;              // sender number prefix
     // Section "Asetukset", TCP/IP gateway.
-    QString palvelin;                 // server
-    QString käyttäjänimi;             // user name
-    QString versioId;                 // "VersioId": "LUMORA1.0" or the encoded password
+    QString palvelin;     // server
+    QString käyttäjänimi; // user name
+    QString versioId;     // "VersioId": "LUMORA1.0" or the encoded password
     // Section "Asetukset", read by the send driver and never written.
-    QString sms;                      // "SMS": encoded recipient address template
-    QString merivox;                  // encoded packet network address
+    QString sms;     // "SMS": encoded recipient address template
+    QString merivox; // encoded packet network address
     // Section "Sanomakeskus": the data card's service centres.
-    std::array<QString, 4> nimi;      // "Nimi1".."Nimi4"
-    std::array<QString, 4> numero;    // "Numero1".."Numero4"
-    std::optional<int> keskus;        // selected row 0..3 ("Keskus" 1..4)
+    std::array<QString, 4> nimi;   // "Nimi1".."Nimi4"
+    std::array<QString, 4> numero; // "Numero1".."Numero4"
+    std::optional<int> keskus;     // selected row 0..3 ("Keskus" 1..4)
     // Section "Modeemin ohjaus".
-    QString soitto;                   // dial command
-    QString katkaise1;                // first hang-up command
-    QString katkaise2;                // second hang-up command
-    QString alustus;                  // initialisation command
+    QString soitto;    // dial command
+    QString katkaise1; // first hang-up command
+    QString katkaise2; // second hang-up command
+    QString alustus;   // initialisation command
 
     bool operator==(const ProfileSettings&) const = default;
 };

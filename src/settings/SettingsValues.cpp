@@ -70,10 +70,7 @@ std::optional<int> dataBitsOption(const QString& data) { return optionOf(leading
 
 std::optional<int> stopBitsOption(const QString& stop) { return optionOf((leadingNumber(stop) - 1) * 2, 3); }
 
-std::optional<int> flowControlOption(const QString& vuonohjaus)
-{
-    return optionOf(leadingNumber(vuonohjaus), 4);
-}
+std::optional<int> flowControlOption(const QString& vuonohjaus) { return optionOf(leadingNumber(vuonohjaus), 4); }
 
 std::optional<int> centreOption(const QString& keskus) { return optionOf(leadingNumber(keskus) - 1, 4); }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+
 #include <optional>
 
 // How the communication settings dialog turns stored profile values into

@@ -112,10 +112,7 @@ void TCPIP::Form_Activate() { m_palvelin->setFocus(Qt::ActiveWindowFocusReason);
 
 void TCPIP::clearPassword() { m_salasana->clear(); }
 
-TcpipControlTexts TCPIP::controlTexts() const
-{
-    return tcpipControlTextsOf(settingsOfControls());
-}
+TcpipControlTexts TCPIP::controlTexts() const { return tcpipControlTextsOf(settingsOfControls()); }
 
 bool TCPIP::event(QEvent* e)
 {

@@ -96,12 +96,15 @@ void asetukset::buildForm()
         }
         serial->addWidget(frame, row, column, rowSpan, 1);
     };
-    group(QStringLiteral("Frame3D6"), t.Frame3D6, m_vuonohjaus, QStringLiteral("vuonohjaus"),
-          [&](int k) { return t.vuonohjaus[k]; }, 4, 0, 1);
-    group(QStringLiteral("Frame3D5"), t.Frame3D5, m_pariteetti, QStringLiteral("pariteetti"),
-          [&](int k) { return t.pariteetti[k]; }, 0, 1, 5);
-    group(QStringLiteral("Frame3D3"), t.Frame3D3, m_datab, QStringLiteral("datab"),
-          [](int k) { return QString::number(k + 4); }, 0, 2, 5);
+    group(
+        QStringLiteral("Frame3D6"), t.Frame3D6, m_vuonohjaus, QStringLiteral("vuonohjaus"),
+        [&](int k) { return t.vuonohjaus[k]; }, 4, 0, 1);
+    group(
+        QStringLiteral("Frame3D5"), t.Frame3D5, m_pariteetti, QStringLiteral("pariteetti"),
+        [&](int k) { return t.pariteetti[k]; }, 0, 1, 5);
+    group(
+        QStringLiteral("Frame3D3"), t.Frame3D3, m_datab, QStringLiteral("datab"),
+        [](int k) { return QString::number(k + 4); }, 0, 2, 5);
     group(QStringLiteral("Frame3D4"), t.Frame3D4, m_stopb, QStringLiteral("stopb"), stopBitsText, 0, 3, 5);
     root->addWidget(frame3D2);
 
@@ -125,8 +128,8 @@ void asetukset::buildForm()
     p1->addWidget(frame3D1, 0, 0, 1, 3);
 
     // One row each: label, box, unit label.
-    auto timing = [&](int row, const QString& labelName, const QString& text, QLineEdit*& edit,
-                      const QString& name, const QString& unitName, const QString& unit) {
+    auto timing = [&](int row, const QString& labelName, const QString& text, QLineEdit*& edit, const QString& name,
+                      const QString& unitName, const QString& unit) {
         edit = box(name, m_panel1);
         p1->addWidget(label(labelName, text, m_panel1), row, 0);
         p1->addWidget(edit, row, 1);
@@ -167,7 +170,8 @@ void asetukset::buildForm()
     auto* peruuta = named(new QPushButton(t.Peruuta, this), QStringLiteral("Peruuta"));
     auto* command1 = named(new QPushButton(t.Command1, this), QStringLiteral("Command1"));
     ok->setDefault(true);
-    for (auto [button, handler] : {std::pair{ok, &asetukset::OK_Click}, {peruuta, &asetukset::Peruuta_Click},
+    for (auto [button, handler] : {std::pair{ok, &asetukset::OK_Click},
+                                   {peruuta, &asetukset::Peruuta_Click},
                                    {command1, &asetukset::Command1_Click}}) {
         buttons->addWidget(button);
         connect(button, &QPushButton::clicked, this, handler);
@@ -188,8 +192,7 @@ void asetukset::Form_Load()
 void asetukset::LoadSettingsDialog()
 {
     const QString folder = appPaths().dataFolder;
-    m_settingsPath =
-        folder + ReadSetting(kMainSection, QStringLiteral("Asetustiedosto"), appPaths().indexFile);
+    m_settingsPath = folder + ReadSetting(kMainSection, QStringLiteral("Asetustiedosto"), appPaths().indexFile);
 
     // Only the own profile lets the user choose the line format; the presets fix
     // it. The data card needs service centres instead of modem commands.
@@ -226,7 +229,7 @@ void asetukset::LoadSettingsDialog()
 std::vector<std::pair<QLineEdit*, QString*>> asetukset::textBoxes(ProfileSettings& s) const
 {
     std::vector<std::pair<QLineEdit*, QString*>> boxes{
-        {m_odota, &s.odota},   {m_viive, &s.viive},      {m_etu, &s.etuliite},      {m_Aikakatkaisu, &s.aikakatkaisu},
+        {m_odota, &s.odota},   {m_viive, &s.viive},      {m_etu, &s.etuliite},     {m_Aikakatkaisu, &s.aikakatkaisu},
         {m_soitto, &s.soitto}, {m_katko1, &s.katkaise1}, {m_katko2, &s.katkaise2}, {m_alustus, &s.alustus}};
     for (int k = 0; k < 4; ++k) {
         boxes.emplace_back(m_keskus[k], &s.nimi[k]);

@@ -2,6 +2,7 @@
 #include "settings/SettingsControlTexts.h"
 
 #include <QDialog>
+
 #include <array>
 #include <utility>
 #include <vector>

@@ -66,7 +66,7 @@ QRect ProgressPanel::captionRect() const
 
 void ProgressPanel::paintEvent(QPaintEvent* event)
 {
-    QFrame::paintEvent(event);  // the raised border; the background is already filled
+    QFrame::paintEvent(event); // the raised border; the background is already filled
     if (m_title.isEmpty())
         return;
     QPainter p(this);

@@ -5,18 +5,18 @@
 #include "directory/RecipientGrid.h"
 #include "log/Loki.h"
 #include "log/SendLog.h"
-#include "platform/HelpViewer.h"
-#include "platform/SingleInstance.h"
 #include "platform/Comm1.h"
+#include "platform/HelpViewer.h"
 #include "platform/Logging.h"
 #include "platform/MessageBox.h"
+#include "platform/SingleInstance.h"
 #include "send/ArrivingText.h"
-#include "shell/MainWindowSend.h"
 #include "settings/SalaPasswordPrompt.h"
 #include "settings/SettingsMessages.h"
 #include "settings/SettingsStore.h"
 #include "settings/TCPIP.h"
 #include "settings/asetukset.h"
+#include "shell/MainWindowSend.h"
 #include "shell/ProgressPanel.h"
 #include "shell/ShellTexts.h"
 #include "shell/tietoa.h"
@@ -138,8 +138,8 @@ void gsm::SelectProfile(Profile profile)
     // The settings dialog and the transports read the active profile from the
     // index file, so a choice that cannot be stored there is not made: the
     // check mark, the dialog and the file keep to the profile they had.
-    if (WriteSetting(kMainSection, QStringLiteral("Asetustiedosto"), profileFileName(profile),
-                     appPaths().indexFile) == 0) {
+    if (WriteSetting(kMainSection, QStringLiteral("Asetustiedosto"), profileFileName(profile), appPaths().indexFile) ==
+        0) {
         QApplication::restoreOverrideCursor();
         checkProfileItem(
             profileForStoredName(ReadSetting(kMainSection, QStringLiteral("Asetustiedosto"), appPaths().indexFile)));

@@ -27,9 +27,9 @@ class gsm : public QMainWindow, private MessageLengthContext {
     Q_OBJECT
 public:
     enum class LoadResult {
-        Running,          // the window is ready to be shown
-        AnotherInstance,  // another copy runs; this one ends having written nothing
-        Failed,           // the directory file could not be examined; ends without saving
+        Running,         // the window is ready to be shown
+        AnotherInstance, // another copy runs; this one ends having written nothing
+        Failed,          // the directory file could not be examined; ends without saving
     };
 
     explicit gsm(QWidget* parent = nullptr);
@@ -50,11 +50,11 @@ public:
     void SelectProfile(Profile profile);
 
     // What the send and the dialogs read and drive.
-    QString messageText() const;                   // the message, line breaks as CR LF
-    void setMessageText(const QString& crlfText);  // raises viesti_change
-    QString senderText() const override;           // the sender field as typed
+    QString messageText() const;                  // the message, line breaks as CR LF
+    void setMessageText(const QString& crlfText); // raises viesti_change
+    QString senderText() const override;          // the sender field as typed
     Profile checkedProfile() const;
-    Comm1& comm1() const;  // the serial component, made with the window
+    Comm1& comm1() const; // the serial component, made with the window
     RecipientGrid* recipientGrid() const { return m_ui.grid; }
     ProgressPanel* pane() const { return m_ui.pane; }
     // The background panel the open progress panel disables.

@@ -1,6 +1,4 @@
 // The main window's start-up and closing sequence.
-#include "shell/gsm.h"
-
 #include "directory/RecipientGrid.h"
 #include "log/SendLog.h"
 #include "platform/Clock.h"
@@ -17,6 +15,7 @@
 #include "shell/ShellTexts.h"
 #include "shell/Startup.h"
 #include "shell/StartupFiles.h"
+#include "shell/gsm.h"
 #include "shell/tietoa.h"
 
 #include <QAction>
@@ -58,7 +57,8 @@ gsm::LoadResult gsm::Form_Load()
     reportUnreadableStartupFiles(paths);
     m_helpFile = helpFileIn(paths.dataFolder, shellTexts().helpLanguage);
     m_ui.tcp->setVisible(tcpProfileAvailable(paths.dataFolder));
-    checkProfileItem(profileForStoredName(ReadSetting(kMainSection, QStringLiteral("Asetustiedosto"), paths.indexFile)));
+    checkProfileItem(
+        profileForStoredName(ReadSetting(kMainSection, QStringLiteral("Asetustiedosto"), paths.indexFile)));
     updateNote();
 
     loadSettingsDialogs();
@@ -73,9 +73,11 @@ gsm::LoadResult gsm::Form_Load()
         m_tietoa->hide();
         return LoadResult::Failed;
     }
-    runSkippingOnError(lcStartup, "directory scroll range", [&] { m_ui.grid->VScroll1()->setMaximum(directoryScrollMaximum(directory.size)); });
+    runSkippingOnError(lcStartup, "directory scroll range",
+                       [&] { m_ui.grid->VScroll1()->setMaximum(directoryScrollMaximum(directory.size)); });
     runSkippingOnError(lcStartup, "first directory page", [&] { loadFirstDirectoryPage(); });
-    runSkippingOnError(lcStartup, "stored sender number", [&] { m_ui.lähettäjä->setText(ReadSetting(kMainSection, kSenderKey, paths.indexFile)); });
+    runSkippingOnError(lcStartup, "stored sender number",
+                       [&] { m_ui.lähettäjä->setText(ReadSetting(kMainSection, kSenderKey, paths.indexFile)); });
     runSkippingOnError(lcStartup, "nickname dialog", [&] { loadNicknameDialog(); });
     runSkippingOnError(lcStartup, "message focus", [&] { m_ui.viesti->setFocus(); });
     runSkippingOnError(lcStartup, "hiding the splash", [&] { m_tietoa->hide(); });

@@ -101,7 +101,7 @@ int main(int argc, char* argv[])
     setSingleInstance(&instance);
     // The help viewer's guide and its own words in the edition's language.
     setHelpLanguage(shellTexts().editionConstant == QLatin1String("RUOTSI") ? QStringLiteral("sv")
-                                                                           : QStringLiteral("fi"));
+                                                                            : QStringLiteral("fi"));
 
     gsm window;
     QObject::connect(&window, &gsm::ended, &app, &QApplication::quit, Qt::QueuedConnection);

@@ -1,5 +1,6 @@
-#include "compose/RemainingChars.h"
 #include "compose/vakiov.h"
+
+#include "compose/RemainingChars.h"
 #include "platform/DataFile.h"
 #include "support/Edition.h"
 #include "support/FileSizeLimit.h"
@@ -65,10 +66,7 @@ void clickRow(vakiov& d, int index) { QTest::mouseClick(row(d, index), Qt::LeftB
 // The main window's part in the length rule: the profile and the sender number.
 class LengthContext : public MessageLengthContext {
 public:
-    LengthContext(bool tcp, const QString& sender) : m_tcp(tcp), m_sender(sender)
-    {
-        setMessageLengthContext(this);
-    }
+    LengthContext(bool tcp, const QString& sender) : m_tcp(tcp), m_sender(sender) { setMessageLengthContext(this); }
     ~LengthContext() override { setMessageLengthContext(nullptr); }
     bool tcpChecked() const override { return m_tcp; }
     QString senderText() const override { return m_sender; }
@@ -239,10 +237,14 @@ private slots:
     {
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("result");
-        QTest::newRow("behind the prefix") << "Kalle/Terve" << "Kalle/viesti 3";
-        QTest::newRow("no prefix") << "Terve" << "viesti 3";
-        QTest::newRow("empty message") << "" << "viesti 3";
-        QTest::newRow("only prefix") << "Kalle/" << "Kalle/viesti 3";
+        QTest::newRow("behind the prefix") << "Kalle/Terve"
+                                           << "Kalle/viesti 3";
+        QTest::newRow("no prefix") << "Terve"
+                                   << "viesti 3";
+        QTest::newRow("empty message") << ""
+                                       << "viesti 3";
+        QTest::newRow("only prefix") << "Kalle/"
+                                     << "Kalle/viesti 3";
     }
     void chooseReplacesTheBody()
     {
@@ -292,8 +294,7 @@ private slots:
         QTest::newRow("160 fits") << false << "0401234567" << 160 << 160 << QStringList{} << "160";
         QTest::newRow("170 cut to 160") << false << "" << 170 << 160 << QStringList{tooLong(160)} << "160";
         QTest::newRow("tcp 150 fits") << true << "0401234567" << 150 << 150 << QStringList{} << "150";
-        QTest::newRow("tcp 160 cut to 150") << true << "0401234567" << 160 << 150 << QStringList{tooLong(150)}
-                                            << "150";
+        QTest::newRow("tcp 160 cut to 150") << true << "0401234567" << 160 << 150 << QStringList{tooLong(150)} << "150";
     }
     void lengthRuleCutsLongMessagesWhenShown()
     {

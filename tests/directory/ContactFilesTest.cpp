@@ -48,12 +48,13 @@ private slots:
             << QStringList{"Matti Meikäläinen | 040 333 3333 | Talkoot", "Liisa Pitkä\r\nnimi | 0404444444 | "};
         QTest::newRow("phones' vCards 2.1, 3.0, 4.0")
             << sample("phones.vcf") << true
-            << QStringList{"Päivi Järvinen | +358405555555 | ", "Erik Lindqvist | +358 40 666 6666 | Kör/Styrelsen, 2026",
+            << QStringList{"Päivi Järvinen | +358405555555 | ",
+                           "Erik Lindqvist | +358 40 666 6666 | Kör/Styrelsen, 2026",
                            "Erik Lindqvist | 0407777777 | Kör/Styrelsen, 2026",
                            "Olli Ohjelmoija with a name that is long enough to be folded over two lines | "
                            "+358-9-888-8888 | "};
-        QTest::newRow("CSV without a header: nothing recognised") << QByteArray("a,b\r\n1,2\r\n") << false
-                                                                  << QStringList{" |  | ", " |  | "};
+        QTest::newRow("CSV without a header: nothing recognised")
+            << QByteArray("a,b\r\n1,2\r\n") << false << QStringList{" |  | ", " |  | "};
     }
     void samples()
     {
@@ -66,11 +67,11 @@ private slots:
     void previewSaysWhatIsSkippedAndWhy()
     {
         const QList<Contact> contacts{
-            {"Aino", "040 111 1111", {}},                       // already there, typed differently
-            {"Bea", "", {}},                                   // no number
+            {"Aino", "040 111 1111", {}}, // already there, typed differently
+            {"Bea", "", {}},              // no number
             {QString(51, 'n'), "0402", {"ryhmä-liian-pitkä", "b", "c", "d"}},
-            {"Zoë ☺", "0403", {}},                              // ☺ has no Windows-1252 code
-            {"Bea again", "0402", {}},                          // repeated within the import
+            {"Zoë ☺", "0403", {}},     // ☺ has no Windows-1252 code
+            {"Bea again", "0402", {}}, // repeated within the import
         };
         const QList<ImportRow> plan = planImport(contacts, {QStringLiteral("0401111111          ")});
         QCOMPARE(plan.size(), 5);
@@ -81,7 +82,7 @@ private slots:
         QCOMPARE(plan[3].unstorable, QStringLiteral("☺"));
         QCOMPARE(plan[4].action, ImportRow::Action::SkipDuplicate);
 
-        QCOMPARE(recordsToAdd(plan, false).size(), 1);  // the ☺ row waits for the user's word
+        QCOMPARE(recordsToAdd(plan, false).size(), 1); // the ☺ row waits for the user's word
         const QList<RecipientRecord> added = recordsToAdd(plan, true);
         QCOMPARE(added.size(), 2);
         QCOMPARE(added[0].name, QString(50, 'n'));
@@ -97,7 +98,7 @@ private slots:
         a.setNumber(QStringLiteral("+358401111111"));
         a.setGroup(0, QStringLiteral("Kuoro"));
         a.setGroup(2, QStringLiteral("Hallitus"));
-        b.setName(QString(50, QChar(0x00E4)));  // long enough to fold a vCard line inside "ä"
+        b.setName(QString(50, QChar(0x00E4))); // long enough to fold a vCard line inside "ä"
         b.setNumber(QStringLiteral("0402222222"));
         const QStringList expected{QStringLiteral("Åsa \"Ässä\", Bäck;ström | +358401111111 | Kuoro/Hallitus"),
                                    QString(50, QChar(0x00E4)) + " | 0402222222 | "};
@@ -105,7 +106,7 @@ private slots:
         const QByteArray cards = exportVCards({a, b});
         QCOMPARE(lines(importFile(cards, true)), expected);
         for (const QByteArray& line : cards.split('\n'))
-            QVERIFY2(line.size() <= 76, line.constData());  // 75 octets and the CR
+            QVERIFY2(line.size() <= 76, line.constData()); // 75 octets and the CR
     }
 };
 

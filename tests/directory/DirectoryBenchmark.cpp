@@ -161,15 +161,13 @@ int main(int argc, char** argv)
     const double scrollAll = t.nsecsElapsed() / 1e6;
     const double scrollAllCpu = cpuMs() - cpu;
 
-    std::printf("directory of %d records (%lld bytes) in %s\n", kRecords, qlonglong(bytes.size()),
-                qPrintable(folder));
+    std::printf("directory of %d records (%lld bytes) in %s\n", kRecords, qlonglong(bytes.size()), qPrintable(folder));
     std::printf("sh: dd conv=fsync; mv       %9.2f ms   (best of 5, LC_ALL=C)\n", dd);
     std::printf("RewriteDirectory mode 0     %9.2f ms   ratio %.2f (limit 2)\n", rewrite, rewrite / dd);
     for (const Order& o : orders)
         std::printf("SortDirectory by %-10s %9.2f ms   ratio %.2f (limit 2)   cpu %.2f ms, of it user %.2f ms\n",
                     o.name, o.ms, o.ms / dd, o.cpu, o.user);
     std::printf("LoadPage                    %9.3f ms   (cpu %.3f ms; limit 1 ms)\n", loadPage, loadPageCpu);
-    std::printf("grid through %d pages     %9.2f ms   (cpu %.2f ms; limit 1000 ms)\n", pages, scrollAll,
-                scrollAllCpu);
+    std::printf("grid through %d pages     %9.2f ms   (cpu %.2f ms; limit 1000 ms)\n", pages, scrollAll, scrollAllCpu);
     return 0;
 }

@@ -1,9 +1,9 @@
-#include "support/DirectoryRecords.h"
-#include "support/TempDir.h"
 #include "directory/RecipientGrid.h"
 #include "platform/WindowsDirectory.h"
 #include "shell/gsm.h"
+#include "support/DirectoryRecords.h"
 #include "support/ScriptedMessageBoxes.h"
+#include "support/TempDir.h"
 #include "support/TestClock.h"
 
 #include <QAction>
@@ -38,8 +38,7 @@ private slots:
         const QStringList people = {"Jussi",   "Eino",  "Aada",  "Helmi", "Bertta",
                                     "Cecilia", "Iiris", "Frans", "Gun",   "Doris"};
         for (int i = 0; i < people.size(); ++i)
-            file +=
-                record(QString::number(100 + i), people[i], {}, {}, {}, qint16(i == 2 || i == 7 ? -1 : 0));
+            file += record(QString::number(100 + i), people[i], {}, {}, {}, qint16(i == 2 || i == 7 ? -1 : 0));
         d.write("vastaan.dat", file);
         setWindowsDirectory(d.path());
         TestClock clock;

@@ -6,14 +6,15 @@
 #include "ScaledClock.h"
 #include "Simulator.h"
 #include "SmppServerProcess.h"
+#include "directory/RecipientGrid.h"
 #include "log/SendLog.h"
 #include "platform/Cp1252.h"
 #include "platform/WindowsDirectory.h"
-#include "directory/RecipientGrid.h"
 #include "send/GatewayCall.h"
 #include "send/RecipientNumber.h"
 #include "settings/Profiles.h"
 #include "settings/SettingsStore.h"
+#include "shell/ProgressPanel.h"
 #include "shell/gsm.h"
 #include "support/Edition.h"
 #include "support/ScriptedMessageBoxes.h"
@@ -25,7 +26,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
-#include "shell/ProgressPanel.h"
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -178,7 +178,7 @@ private slots:
         OnlyInstance instance;
         ScriptedMessageBoxes boxes;
         ScaledClock clock(50);
-        sendLog().clear();  // the lines of the sends before
+        sendLog().clear(); // the lines of the sends before
         {
             gsm w;
             QCOMPARE(w.Form_Load(), gsm::LoadResult::Running);
@@ -330,14 +330,13 @@ private slots:
             QStringList rows;
             for (int i = 0; i < 3; ++i)
                 rows << grid->text1(i)->text().trimmed() + ", " + grid->text1(10 + i)->text().trimmed();
-            const std::optional<QString> middle =
-                numberForTransport(grid->text1(11)->text(), Profile::Tcp);
+            const std::optional<QString> middle = numberForTransport(grid->text1(11)->text(), Profile::Tcp);
             QVERIFY(middle);
             SmppServerProcess server({"--refuse", *middle});
             QVERIFY(server.started());
             // The password stored, the server typed into the profile's dialog.
-            QVERIFY(WriteSetting("Asetukset", "VersioId", EncodeStoredText("secret"),
-                                 appPaths().dataFolder + "tcp.ini"));
+            QVERIFY(
+                WriteSetting("Asetukset", "VersioId", EncodeStoredText("secret"), appPaths().dataFolder + "tcp.ini"));
             w.findChild<QAction*>("tcp")->trigger();
             auto* serverBox = w.findChild<QLineEdit*>("palvelin");
             QVERIFY(serverBox);

@@ -1,4 +1,5 @@
 #include "log/Loki.h"
+
 #include "log/SendLog.h"
 #include "platform/DataFile.h"
 #include "support/Edition.h"
@@ -64,24 +65,24 @@ private slots:
         QTest::addColumn<QList<MsgAnswer>>("answers");
         QTest::addColumn<QStringList>("asked");
         QTest::addColumn<QStringList>("remaining");
-        QTest::addColumn<QStringList>("addedWhileAsked");  // by a send, while the first question is open
+        QTest::addColumn<QStringList>("addedWhileAsked"); // by a send, while the first question is open
         const QStringList all{"a1", "b2", "c3", "d4", "e5"};
         QTest::newRow("yes no yes") << QList<int>{0, 2, 4}
                                     << QList<MsgAnswer>{MsgAnswer::Yes, MsgAnswer::No, MsgAnswer::Yes}
                                     << QStringList{"a1", "c3", "e5"} << QStringList{"b2", "c3", "d4"} << QStringList{};
-        QTest::newRow("adjacent yes yes") << QList<int>{1, 2}
-                                          << QList<MsgAnswer>{MsgAnswer::Yes, MsgAnswer::Yes}
+        QTest::newRow("adjacent yes yes") << QList<int>{1, 2} << QList<MsgAnswer>{MsgAnswer::Yes, MsgAnswer::Yes}
                                           << QStringList{"b2", "c3"} << QStringList{"a1", "d4", "e5"} << QStringList{};
         QTest::newRow("no no") << QList<int>{3, 4} << QList<MsgAnswer>{MsgAnswer::No, MsgAnswer::No}
                                << QStringList{"d4", "e5"} << all << QStringList{};
-        QTest::newRow("all yes") << QList<int>{0, 1, 2, 3, 4}
-                                 << QList<MsgAnswer>{5, MsgAnswer::Yes} << all << QStringList{} << QStringList{};
-        QTest::newRow("nothing selected") << QList<int>{} << QList<MsgAnswer>{} << QStringList{} << all << QStringList{};
+        QTest::newRow("all yes") << QList<int>{0, 1, 2, 3, 4} << QList<MsgAnswer>{5, MsgAnswer::Yes} << all
+                                 << QStringList{} << QStringList{};
+        QTest::newRow("nothing selected")
+            << QList<int>{} << QList<MsgAnswer>{} << QStringList{} << all << QStringList{};
         // Sorted lines a send adds above the asked one: the line answered Yes is
         // the one removed, not the line that moved into its row.
-        QTest::newRow("send adds lines above") << QList<int>{2, 4} << QList<MsgAnswer>{2, MsgAnswer::Yes}
-                                               << QStringList{"c3", "e5"} << QStringList{"0a", "a1", "b2", "b25", "d4"}
-                                               << QStringList{"0a", "b25"};
+        QTest::newRow("send adds lines above")
+            << QList<int>{2, 4} << QList<MsgAnswer>{2, MsgAnswer::Yes} << QStringList{"c3", "e5"}
+            << QStringList{"0a", "a1", "b2", "b25", "d4"} << QStringList{"0a", "b25"};
     }
     void deleteAsksAboutEachSelectedLineTopDown()
     {

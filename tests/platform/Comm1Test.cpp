@@ -1,4 +1,5 @@
 #include "platform/Comm1.h"
+
 #include "platform/PtyPair.h"
 #include "support/TempDir.h"
 

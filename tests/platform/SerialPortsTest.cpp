@@ -1,5 +1,6 @@
 // The serial devices offered in the port list, by their stable names.
 #include "platform/SerialPorts.h"
+
 #include "support/TempDir.h"
 
 #include <QFile>
@@ -16,7 +17,7 @@ private slots:
         QVERIFY(QDir().mkpath(d.file("by-id")));
         QVERIFY(QFile::link(d.file("ttyACM0"), d.file("by-id/usb-Phone_Maker_Model_123-if00")));
         QVERIFY(QFile::link(d.file("ttyUSB3"), d.file("by-id/usb-Modem_X-if02-port0")));
-        QVERIFY(QFile::link(d.file("gone"), d.file("by-id/usb-Unplugged")));  // a link left behind
+        QVERIFY(QFile::link(d.file("gone"), d.file("by-id/usb-Unplugged"))); // a link left behind
         const QHash<QString, QString> names = stableSerialNames(d.file("by-id"));
         QCOMPARE(names.size(), 2);
         QCOMPARE(names.value(QFileInfo(d.file("ttyACM0")).canonicalFilePath()),
@@ -30,7 +31,7 @@ private slots:
         QVERIFY(!isDevicePath(QStringLiteral("COM1")));
         QVERIFY(!isDevicePath(QStringLiteral("2")));
         QVERIFY(isDevicePath(QStringLiteral("/dev/serial/by-id/usb-Phone-if00")));
-        for (const SerialPortEntry& e : availableSerialPorts()) {  // whatever this machine has
+        for (const SerialPortEntry& e : availableSerialPorts()) { // whatever this machine has
             QVERIFY(isDevicePath(e.path));
             QVERIFY(!e.description.isEmpty());
         }

@@ -12,8 +12,8 @@ private slots:
     {
         QTest::addColumn<int>("twips");
         QTest::addColumn<int>("pixels");
-        const std::pair<int, int> rows[] = {{0, 0},    {7, 0},      {8, 1},   {15, 1},  {22, 1},   {23, 2},
-                                            {50, 3},   {265, 18},   {7740, 516}, {-7, 0}, {-8, -1}, {-30, -2}};
+        const std::pair<int, int> rows[] = {{0, 0},  {7, 0},    {8, 1},      {15, 1}, {22, 1},  {23, 2},
+                                            {50, 3}, {265, 18}, {7740, 516}, {-7, 0}, {-8, -1}, {-30, -2}};
         for (auto [twips, pixels] : rows)
             QTest::addRow("%d", twips) << twips << pixels;
     }

@@ -169,14 +169,13 @@ private slots:
             QString file;
             QByteArray old;
         };
-        const Case c =
-            writer.startsWith(QLatin1String("directory"))
-                ? Case{QStringLiteral("vastaan.dat"), directoryBytes(300)}
-            : writer == QLatin1String("send log")
-                ? Case{QStringLiteral("loki.txt"), QByteArray("07.12.26 09:00 Vanha rivi, 0401\r\n")}
-            : writer == QLatin1String("standard messages")
-                ? Case{kStandardMessagesFileName, QByteArray("vanha\r\n")}
-                : Case{QStringLiteral("gsm.ini"), QByteArray("[Lumora]\r\npolku=/vanha/\r\n")};
+        const Case c = writer.startsWith(QLatin1String("directory"))
+                           ? Case{QStringLiteral("vastaan.dat"), directoryBytes(300)}
+                       : writer == QLatin1String("send log")
+                           ? Case{QStringLiteral("loki.txt"), QByteArray("07.12.26 09:00 Vanha rivi, 0401\r\n")}
+                       : writer == QLatin1String("standard messages")
+                           ? Case{kStandardMessagesFileName, QByteArray("vanha\r\n")}
+                           : Case{QStringLiteral("gsm.ini"), QByteArray("[Lumora]\r\npolku=/vanha/\r\n")};
         const QString path = folder.path() + c.file;
         QVERIFY(writeAll(path, c.old));
         if (!folder.on())
@@ -208,8 +207,7 @@ private slots:
             QVERIFY(ok || !error.isEmpty());
         } else {
             interactive = false;
-            ok = WriteSetting(QStringLiteral("Lumora"), QStringLiteral("polku"), QStringLiteral("/uusi/"),
-                              path) != 0;
+            ok = WriteSetting(QStringLiteral("Lumora"), QStringLiteral("polku"), QStringLiteral("/uusi/"), path) != 0;
         }
         folder.off();
 

@@ -15,8 +15,8 @@
 #include "SendFakes.h"
 #include "Simulator.h"
 #include "log/SendLog.h"
-#include "platform/SerialDevice.h"
 #include "platform/Comm1.h"
+#include "platform/SerialDevice.h"
 #include "send/DialUpSession.h"
 #include "send/DirectoryFileRecipients.h"
 #include "send/ReceiveWait.h"
@@ -195,8 +195,9 @@ public:
     }
 };
 
-const QStringList kOldLogLines{QStringLiteral("01.12.26 10:00 Palvelukeskus vastaanottanut viestin, Vanha, 0409999999"),
-                               QStringLiteral("02.12.26 11:30 Palvelukeskukselta ei saatu kuittausta, Vanha, 0409999999")};
+const QStringList kOldLogLines{
+    QStringLiteral("01.12.26 10:00 Palvelukeskus vastaanottanut viestin, Vanha, 0409999999"),
+    QStringLiteral("02.12.26 11:30 Palvelukeskukselta ei saatu kuittausta, Vanha, 0409999999")};
 
 // One send against a fresh simulator in the given mode.
 struct Rig {
@@ -328,20 +329,11 @@ void runTrial(const QStringList& options, Profile profile, Ending ending, const 
 
     QStringList expected;
     switch (ending) {
-    case Ending::NoAckBoth:
-        expected = {kNoAck + kFirst, kNoAck + kSecond};
-        break;
-    case Ending::NoConnectionBoth:
-        expected = {kNoConnection + kFirst, kNoConnection + kSecond};
-        break;
-    case Ending::NoAckThenNoConnection:
-        expected = {kNoAck + kFirst, kNoConnection + kSecond};
-        break;
-    case Ending::AcceptedThenErrorExit:
-        expected = {kAccepted + kFirst};
-        break;
-    case Ending::ErrorExit:
-        break;
+    case Ending::NoAckBoth: expected = {kNoAck + kFirst, kNoAck + kSecond}; break;
+    case Ending::NoConnectionBoth: expected = {kNoConnection + kFirst, kNoConnection + kSecond}; break;
+    case Ending::NoAckThenNoConnection: expected = {kNoAck + kFirst, kNoConnection + kSecond}; break;
+    case Ending::AcceptedThenErrorExit: expected = {kAccepted + kFirst}; break;
+    case Ending::ErrorExit: break;
     }
     const bool errorExit = ending == Ending::ErrorExit || ending == Ending::AcceptedThenErrorExit;
     if (rig.panel.results != expected)
@@ -478,7 +470,10 @@ private slots:
         midFrame.send("ATDT0200\r");
         QCOMPARE(midFrame.closes, 0);
         const QByteArray half = midFrame.send(kFrame);
-        QVERIFY2(half.startsWith("\x02" "01/") && half.endsWith("/R/3"), half.constData());
+        QVERIFY2(half.startsWith("\x02"
+                                 "01/") &&
+                     half.endsWith("/R/3"),
+                 half.constData());
         QCOMPARE(midFrame.closes, 1);
 
         CaughtPeer afterAnswer(ModemPeer::Hostile::CloseAfterAnswer);
@@ -514,8 +509,8 @@ private slots:
         QTest::newRow("positive and negative in the same read")
             << QList<QByteArray>{filler, filler, "/R/30/N/01/" + filler + "/R/30/A/"} << 2
             << int(SendOutcome::Accepted);
-        QTest::newRow("CONNECT after a flood") << QList<QByteArray>{big, big, big, "\r\nCONN", "ECT 9600\r\n"} << 4
-                                               << -1;
+        QTest::newRow("CONNECT after a flood")
+            << QList<QByteArray>{big, big, big, "\r\nCONN", "ECT 9600\r\n"} << 4 << -1;
         QTest::newRow("never") << QList<QByteArray>{big, filler, "/R/30/", "X/"} << -1 << -1;
     }
     void boundedTextFindsWhatTheWholeTextFinds()
@@ -600,10 +595,9 @@ private slots:
         QTest::addColumn<QString>("odota");
         QTest::newRow("GSM flood") << QStringList{"--hostile", "flood"} << int(Profile::Gsm) << "60";
         QTest::newRow("DMS flood") << QStringList{"--dms", "--hostile", "flood"} << int(Profile::Dms) << "60";
-        QTest::newRow("GSM flood after the frame") << QStringList{"--hostile", "flood-frame"} << int(Profile::Gsm)
-                                                   << "60";
-        QTest::newRow("GSM flood, long answer wait") << QStringList{"--hostile", "flood"} << int(Profile::Gsm)
-                                                     << "300";
+        QTest::newRow("GSM flood after the frame")
+            << QStringList{"--hostile", "flood-frame"} << int(Profile::Gsm) << "60";
+        QTest::newRow("GSM flood, long answer wait") << QStringList{"--hostile", "flood"} << int(Profile::Gsm) << "300";
     }
     void endlessOutput()
     {

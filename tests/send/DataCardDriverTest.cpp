@@ -4,8 +4,8 @@
 // driver, and a port fault must end the send through the driver's error exit.
 
 #include "DataCardTestRig.h"
-#include "support/SendFakes.h"
 #include "settings/Profiles.h"
+#include "support/SendFakes.h"
 
 #include <QTest>
 

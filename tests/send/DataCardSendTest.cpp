@@ -11,8 +11,8 @@ QString pick(const char*, const char* sv) { return QString::fromUtf8(sv); }
 QString pick(const char* fi, const char*) { return QString::fromUtf8(fi); }
 #endif
 const QString delivered = pick("Palvelukeskus vastaanottanut viestin, ", "Meddelandet har sänts OK, ");
-const QString failed =
-    pick("Lähetys epäonnistui: Yhteyttä ei saatu, ", "Sändingen misslyckades: numret kunde inte nås, ");
+const QString failed = pick("Lähetys epäonnistui: Yhteyttä ei saatu, ",
+                            "Sändingen misslyckades: numret kunde inte nås, ");
 const QString noCard = pick("Lähetys puhelimella ei onnistu", "Det går inte att sända med telefonen");
 const QString badCentre = pick("Sanomakeskuksen numero virheellinen", "Meddelandecentralens nummer är felaktigt");
 
@@ -64,9 +64,8 @@ private slots:
         rig.run();
 
         QCOMPARE(rig.boxes.count(), 0);
-        QCOMPARE(rig.peer.commands(),
-                 (QList<QByteArray>{"at*c", "SCA=+358405202999", "send", "0401111111", "send", "0403333333",
-                                    "send", "0404444444", "Exit"}));
+        QCOMPARE(rig.peer.commands(), (QList<QByteArray>{"at*c", "SCA=+358405202999", "send", "0401111111", "send",
+                                                         "0403333333", "send", "0404444444", "Exit"}));
         QCOMPARE(rig.results, (QStringList{delivered + "Aino Ahola, 0401111111", delivered + ", 0403333333",
                                            delivered + "Eino Ekman, 0404444444"}));
         QCOMPARE(rig.peer.delivered().size(), 3);
@@ -163,9 +162,8 @@ private slots:
         QTest::newRow("ERROR after message")
             << QByteArray() << QByteArray("0401111111")
             << QStringList{failed + "Aino, 0401111111", delivered + "Eino, 0402222222"} << 1;
-        QTest::newRow("second fails")
-            << QByteArray("0402222222") << QByteArray()
-            << QStringList{delivered + "Aino, 0401111111", failed + "Eino, 0402222222"} << 1;
+        QTest::newRow("second fails") << QByteArray("0402222222") << QByteArray()
+                                      << QStringList{delivered + "Aino, 0401111111", failed + "Eino, 0402222222"} << 1;
     }
     void failedRecipientDoesNotStopTheNext()
     {
@@ -179,8 +177,7 @@ private slots:
         if (!errorAfter.isEmpty())
             o.errorAfterMessageFor.insert(errorAfter);
         DataCardRig rig(o);
-        rig.writeDirectory(
-            {directoryRecord("0401111111", "Aino", true), directoryRecord("0402222222", "Eino", true)});
+        rig.writeDirectory({directoryRecord("0401111111", "Aino", true), directoryRecord("0402222222", "Eino", true)});
         rig.run();
         QCOMPARE(rig.results, lines);
         QCOMPARE(rig.peer.delivered().size(), deliveredCount);
@@ -239,8 +236,7 @@ private slots:
     void cancelWhileWaitingEndsTheSendWithAnError()
     {
         DataCardRig rig;
-        rig.writeDirectory({directoryRecord("0401111111", "Aino", true),
-                            directoryRecord("0402222222", "Eino", true),
+        rig.writeDirectory({directoryRecord("0401111111", "Aino", true), directoryRecord("0402222222", "Eino", true),
                             directoryRecord("0403333333", "Into", true)});
         // The cancel button closes the port from inside a wait, here while the
         // second recipient's number prompt is awaited.
@@ -256,8 +252,7 @@ private slots:
     void vanishingDeviceEndsTheSendWithAnError()
     {
         DataCardRig rig;
-        rig.writeDirectory(
-            {directoryRecord("0401111111", "Aino", true), directoryRecord("0402222222", "Eino", true)});
+        rig.writeDirectory({directoryRecord("0401111111", "Aino", true), directoryRecord("0402222222", "Eino", true)});
         rig.onYield = [&rig] {
             if (rig.pty.isOpen() && rig.peer.messages().size() == 1)
                 rig.pty.close();

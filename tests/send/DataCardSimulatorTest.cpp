@@ -33,8 +33,7 @@ private slots:
     {
         TempDir dir;
         QProcess card;
-        const QString device =
-            startCard(card, {"--log", dir.file("card.jsonl"), "--no-prompt-for", "0402222222"});
+        const QString device = startCard(card, {"--log", dir.file("card.jsonl"), "--no-prompt-for", "0402222222"});
         QVERIFY(device.startsWith("/dev/"));
 
         // The failing recipient comes first: after a failed last one the send

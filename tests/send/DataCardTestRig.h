@@ -12,11 +12,9 @@
 #include <QtEndian>
 
 // One directory record: number 20, name 50, three groups of 10, mark.
-inline QByteArray directoryRecord(const QByteArray& number, const QByteArray& name, bool marked,
-                                  char pad = ' ')
+inline QByteArray directoryRecord(const QByteArray& number, const QByteArray& name, bool marked, char pad = ' ')
 {
-    QByteArray r =
-        number.leftJustified(20, pad, true) + name.leftJustified(50, pad, true) + QByteArray(30, pad);
+    QByteArray r = number.leftJustified(20, pad, true) + name.leftJustified(50, pad, true) + QByteArray(30, pad);
     char mark[2];
     qToLittleEndian<qint16>(marked ? -1 : 0, mark);
     return r + QByteArray(mark, 2);
@@ -54,8 +52,7 @@ private:
 
 class DataCardRig {
 public:
-    explicit DataCardRig(DataCardPeerOptions options = {})
-        : peer(std::move(options)), port(dir, pty.slavePath())
+    explicit DataCardRig(DataCardPeerOptions options = {}) : peer(std::move(options)), port(dir, pty.slavePath())
     {
         clock.onYield([this] {
             pty.pump(peer, 2);

@@ -1,5 +1,6 @@
-#include "platform/Cp1252.h"
 #include "send/DirectoryFileRecipients.h"
+
+#include "platform/Cp1252.h"
 #include "support/TempDir.h"
 
 #include <QDir>
@@ -19,8 +20,8 @@ private slots:
             return number.leftJustified(20, ' ') + name.leftJustified(50, ' ') + QByteArray(30, ' ') + mark;
         };
         QByteArray file = rec("0401", "M\xe4rta", "\xff\xff") + rec("0402", "B", QByteArray(2, '\0')) +
-                          rec("0403", "C", QByteArray("\x01\x00", 2)) +
-                          QByteArray(20, '\0') + QByteArray(50, '\0') + QByteArray(30, '\0') + "\x00\x80";
+                          rec("0403", "C", QByteArray("\x01\x00", 2)) + QByteArray(20, '\0') + QByteArray(50, '\0') +
+                          QByteArray(30, '\0') + "\x00\x80";
         file += "partial";
         d.write("vastaan.dat", file);
 

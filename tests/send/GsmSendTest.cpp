@@ -4,26 +4,26 @@
 
 #include "ScaledClock.h"
 #include "Simulator.h"
+#include "log/SendLog.h"
 #include "platform/Cp1252.h"
 #include "platform/SingleInstance.h"
 #include "platform/WindowsDirectory.h"
-#include "log/SendLog.h"
-#include "shell/ProgressPanel.h"
 #include "settings/asetukset.h"
+#include "shell/ProgressPanel.h"
 #include "shell/gsm.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/TempDir.h"
 
 #include <QAction>
-#include <QSignalSpy>
-#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -84,16 +84,16 @@ struct SimulatedSend {
     SimulatedSend(const QStringList& options, double factor) : sim(options), clock(factor)
     {
         setWindowsDirectory(conf.path());
-        conf.write("lumora.ini", cp1252::encode("[Lumora]\r\npolku=" + data.path() +
-                                                "\r\nAsetustiedosto=gsm.ini\r\n[Sarjaportit]\r\nCOM1=" +
-                                                sim.device() + "\r\n"));
+        conf.write("lumora.ini",
+                   cp1252::encode("[Lumora]\r\npolku=" + data.path() +
+                                  "\r\nAsetustiedosto=gsm.ini\r\n[Sarjaportit]\r\nCOM1=" + sim.device() + "\r\n"));
         data.write("gsm.ini", "[Asetukset]\r\nportti=COM1\r\nnopeus=9600\r\npariteetti=0\r\ndata=8\r\nstop=1\r\n"
                               "vuonohjaus=0\r\nodota=5\r\nviive=0\r\naikakatkaisu=10\r\netuliite=358\r\n"
                               "[Modeemin ohjaus]\r\nsoitto=ATDT0200\r\nkatkaise1=+++\r\nkatkaise2=ATH\r\n"
                               "alustus=AT&F\r\n");
-        data.write("vastaan.dat", record("0401111111", QString::fromUtf8("Märta"), true) +
-                                      record("0402222222", "Ei valittu", false));
-        data.write("tcp.ini", "[Asetukset]\r\n");  // the TCP/IP item shows
+        data.write("vastaan.dat",
+                   record("0401111111", QString::fromUtf8("Märta"), true) + record("0402222222", "Ei valittu", false));
+        data.write("tcp.ini", "[Asetukset]\r\n"); // the TCP/IP item shows
         sendLog().clear();
         window = std::make_unique<gsm>();
         loaded = window->Form_Load();
@@ -180,13 +180,30 @@ private slots:
             const char* name;
             bool duringSend;
         } commands[] = {
-            {"Tiedosto", true}, {"asetu", false}, {"tcp", false}, {"dms", false}, {"gsm", false},
-            {"molähetys", false}, {"omatasetukset", false}, {"nimmari", false}, {"poista", false},
-            {"log", true}, {"lope", false}, {"vakioviestit", false}, {"apua", true}, {"help", true},
-            {"miten", true}, {"tieto", true},
+            {"Tiedosto", true},
+            {"asetu", false},
+            {"tcp", false},
+            {"dms", false},
+            {"gsm", false},
+            {"molähetys", false},
+            {"omatasetukset", false},
+            {"nimmari", false},
+            {"poista", false},
+            {"log", true},
+            {"lope", false},
+            {"vakioviestit", false},
+            {"apua", true},
+            {"help", true},
+            {"miten", true},
+            {"tieto", true},
             // The sorts, the message, the sender and Send, on the window's background.
-            {"Command3D5", false}, {"Command3D2", false}, {"Command3D1", false}, {"viesti", false},
-            {"lähettäjä", false}, {"lähetä", false}, {"Command3D3", false},
+            {"Command3D5", false},
+            {"Command3D2", false},
+            {"Command3D1", false},
+            {"viesti", false},
+            {"lähettäjä", false},
+            {"lähetä", false},
+            {"Command3D3", false},
             // The settings dialog left open writes its profile and sets up the port.
             {"asetukset", false},
         };
@@ -213,7 +230,7 @@ private slots:
             afterSend << QString::fromUtf8(c.name) + " on";
         }
 
-        w.findChild<QAction*>("gsm")->trigger();  // the settings dialog shows
+        w.findChild<QAction*>("gsm")->trigger(); // the settings dialog shows
         QVERIFY(w.settingsDialog()->isVisible());
         QStringList seen;
         QTimer::singleShot(0, &w, [&] {
@@ -225,7 +242,7 @@ private slots:
         w.findChild<QPushButton*>(QString::fromUtf8("lähetä"))->click();
         QCOMPARE(seen, duringSend);
         QVERIFY(w.findChild<QWidget*>("Loki")->isVisible());
-        QCOMPARE(states(), duringSend);  // the finished panel still shows
+        QCOMPARE(states(), duringSend); // the finished panel still shows
         QCOMPARE(rig.sim.accepted().size(), 1);
         w.pane()->nappi()->click();
         QCOMPARE(states(), afterSend);

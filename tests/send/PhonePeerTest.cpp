@@ -1,6 +1,7 @@
 // The simulator's GSM phone, driven byte by byte with PDUs from the program's
 // encoder.
 #include "PhonePeer.h"
+
 #include "send/SmsPdu.h"
 
 #include <QTest>
@@ -48,9 +49,9 @@ private slots:
         o.refuse.insert("0402222222", 21);
         o.silentFor.insert("0403333333");
         Phone phone(o);
-        QCOMPARE(phone.command("AT"), QByteArray("AT\r\r\nOK\r\n"));  // echo until ATE0
+        QCOMPARE(phone.command("AT"), QByteArray("AT\r\r\nOK\r\n")); // echo until ATE0
         QCOMPARE(phone.command("ATE0"), QByteArray("ATE0\r\r\nOK\r\n"));
-        QCOMPARE(phone.command("AT+CMGS=20"), QByteArray("\r\nERROR\r\n"));  // errors are words until CMEE
+        QCOMPARE(phone.command("AT+CMGS=20"), QByteArray("\r\nERROR\r\n")); // errors are words until CMEE
         QCOMPARE(phone.command("AT+CMEE=1"), QByteArray("\r\nOK\r\n"));
         QCOMPARE(phone.command("AT+CPIN?"), QByteArray("\r\n+CPIN: SIM PIN\r\n\r\nOK\r\n"));
         QCOMPARE(phone.command("AT+CMGS=20"), QByteArray("\r\n+CMS ERROR: 311\r\n"));
@@ -59,13 +60,13 @@ private slots:
         QCOMPARE(phone.command("AT+CPIN=\"1234\""), QByteArray("\r\nOK\r\n"));
         QCOMPARE(phone.command("AT+CREG?"), QByteArray("\r\n+CREG: 0,1\r\n\r\nOK\r\n"));
         QCOMPARE(phone.command("AT+CSQ"), QByteArray("\r\n+CSQ: 20,99\r\n\r\nOK\r\n"));
-        QCOMPARE(phone.command("AT+CMGS=20"), QByteArray("\r\n+CMS ERROR: 304\r\n"));  // still text mode
+        QCOMPARE(phone.command("AT+CMGS=20"), QByteArray("\r\n+CMS ERROR: 304\r\n")); // still text mode
         QCOMPARE(phone.command("AT+CMGF=0"), QByteArray("\r\nOK\r\n"));
 
         QCOMPARE(phone.submit(one("Hei {äiti}", "0401111111")), QByteArray("\r\n+CMGS: 1\r\n\r\nOK\r\n"));
         QCOMPARE(phone.submit(one("Hei", "0402222222")), QByteArray("\r\n+CMS ERROR: 21\r\n"));
         QCOMPARE(phone.submit(one("Hei", "0403333333")), QByteArray());
-        QCOMPARE(phone.submit(one("Hei", "0401111111"), 40), QByteArray("\r\n+CMS ERROR: 304\r\n"));  // length lies
+        QCOMPARE(phone.submit(one("Hei", "0401111111"), 40), QByteArray("\r\n+CMS ERROR: 304\r\n")); // length lies
         for (const SmsSubmitPdu& part : encodeSmsSubmit(QString(170, 'x') + "Привет", "+358401111111", "+358405", 9))
             QVERIFY(phone.submit(part).startsWith("\r\n+CMGS: "));
 

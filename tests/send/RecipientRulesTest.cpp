@@ -1,5 +1,6 @@
 // Who gets a message in each transport, one row per kind of directory entry.
 #include "send/RecipientRules.h"
+
 #include "support/SendFakes.h"
 
 #include <QTest>
@@ -24,15 +25,21 @@ private slots:
         QTest::addColumn<RecipientSelection>("dataCard");
         QTest::addColumn<RecipientSelection>("gateway");
         const QString nul(QChar(0));
-        QTest::newRow("named, marked") << "0401" << "Anna" << true << kSent << kSent << kSent;
-        QTest::newRow("unmarked") << "0401" << "Anna" << false << kNone << kNone << kNone;
-        QTest::newRow("blank name") << "0401" << "" << true << kSent << kSent << kReportedOnly;
+        QTest::newRow("named, marked") << "0401"
+                                       << "Anna" << true << kSent << kSent << kSent;
+        QTest::newRow("unmarked") << "0401"
+                                  << "Anna" << false << kNone << kNone << kNone;
+        QTest::newRow("blank name") << "0401"
+                                    << "" << true << kSent << kSent << kReportedOnly;
         QTest::newRow("name starts with NUL") << "0401" << nul + "x" << true << kSent << kSent << kReportedOnly;
-        QTest::newRow("blank number") << "" << "Anna" << true << kNone << kNone << kNone;
-        QTest::newRow("number starts with NUL") << nul + "0401" << "Anna" << true << kNone << kNone << kNone;
-        QTest::newRow("all-NUL record, marked") << QString(20, QChar(0)) << QString(50, QChar(0)) << true << kNone
-                                                << kNone << kNone;
-        QTest::newRow("number with leading spaces") << "  0401" << "Anna" << true << kSent << kSent << kSent;
+        QTest::newRow("blank number") << ""
+                                      << "Anna" << true << kNone << kNone << kNone;
+        QTest::newRow("number starts with NUL") << nul + "0401"
+                                                << "Anna" << true << kNone << kNone << kNone;
+        QTest::newRow("all-NUL record, marked")
+            << QString(20, QChar(0)) << QString(50, QChar(0)) << true << kNone << kNone << kNone;
+        QTest::newRow("number with leading spaces") << "  0401"
+                                                    << "Anna" << true << kSent << kSent << kSent;
     }
     void selection()
     {

@@ -18,17 +18,17 @@ const QString kOpened = pick("Odota hetki. Lähetys käynnissä...", "Vad god dr
 const QString kConnecting = pick("Muodostetaan yhteyttä ... ", "Förbindelsen kopplas upp ... ");
 const QString kConnected = pick("Yhteys saatiin. Odota hetki. Lähetän sanomaa...",
                                 "Uppkoplingen lyckades. Var god dröj. Sänder meddelandet...");
-const QString kFinished =
-    pick("Lähetys päättynyt, yhteys suljettu!", "Sändningen är avslutad, förbindelsen har kopplats ned.");
+const QString kFinished = pick("Lähetys päättynyt, yhteys suljettu!",
+                               "Sändningen är avslutad, förbindelsen har kopplats ned.");
 const QString kFailed = pick("Virhe yhteydenotossa", "Fel i uppkopplingen");
 const QString kCancelled = pick("Yhteydenotto keskeytetty", "Uppkopplingen har avbrutits");
 const QString kCancelCaption = pick("&Peruuta", "&Avbryt");
 const QString kAccepted = pick("Palvelukeskus vastaanottanut viestin, ", "Meddelandet har sänts OK, ");
-const QString kRefused =
-    pick("Viestiä ei voida lähettää tähän numeroon, ", "Meddelandet kan inte skickas till detta nummer, ");
+const QString kRefused = pick("Viestiä ei voida lähettää tähän numeroon, ",
+                              "Meddelandet kan inte skickas till detta nummer, ");
 const QString kNoAck = pick("Palvelukeskukselta ei saatu kuittausta, ", "Centralen har inte kvitteras meddelandet, ");
-const QString kNoConnection =
-    pick("Lähetys epäonnistui: Yhteyttä ei saatu, ", "Sändingen misslyckades: numret kunde inte nås, ");
+const QString kNoConnection = pick("Lähetys epäonnistui: Yhteyttä ei saatu, ",
+                                   "Sändingen misslyckades: numret kunde inte nås, ");
 const QString kNotSent = pick("Ei lähetetty, ", "Inte skickat, ");
 } // namespace
 
@@ -41,20 +41,23 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("sender");
         QTest::addColumn<QString>("text");
-        const QString length =
-            pick("Viesti saa olla korkeintaan 160 merkkiä pitkä!", "Meddelandelängd: 1 - max.  160 tecken");
-        const QString sender =
-            pick("Lähettäjän numero-kenttä saa sisältää vain numeroita ja se täytyy aina antaa",
-                 "Avsändarens nummerfält får bara innehålla siffror. Numret skall alltid anges");
-        QTest::newRow("nothing marked") << false << "Hi" << "0501"
-                                        << pick("Valitse vähintään yksi kohde", "Välj minst ett avsnitt");
-        QTest::newRow("empty message") << true << "" << "0501" << length;
+        const QString length = pick("Viesti saa olla korkeintaan 160 merkkiä pitkä!",
+                                    "Meddelandelängd: 1 - max.  160 tecken");
+        const QString sender = pick("Lähettäjän numero-kenttä saa sisältää vain numeroita ja se täytyy aina antaa",
+                                    "Avsändarens nummerfält får bara innehålla siffror. Numret skall alltid anges");
+        QTest::newRow("nothing marked") << false << "Hi"
+                                        << "0501" << pick("Valitse vähintään yksi kohde", "Välj minst ett avsnitt");
+        QTest::newRow("empty message") << true << ""
+                                       << "0501" << length;
         QTest::newRow("161 characters") << true << QString(161, 'a') << "0501" << length;
-        QTest::newRow("sender with space") << true << "Hi" << "0501 234" << sender;
-        QTest::newRow("sender with plus") << true << "Hi" << "+358501" << sender;
-        QTest::newRow("empty sender") << true << "Hi" << "" << sender;
-        QTest::newRow("bad character past 20 is cut off first") << true << "Hi" << "12345678901234567890+"
-                                                                  << QString();
+        QTest::newRow("sender with space") << true << "Hi"
+                                           << "0501 234" << sender;
+        QTest::newRow("sender with plus") << true << "Hi"
+                                          << "+358501" << sender;
+        QTest::newRow("empty sender") << true << "Hi"
+                                      << "" << sender;
+        QTest::newRow("bad character past 20 is cut off first") << true << "Hi"
+                                                                << "12345678901234567890+" << QString();
     }
     void refusals()
     {
@@ -97,9 +100,13 @@ private slots:
         rig.form.sender = "401234567";
         rig.driver.lähetä_Click();
 
-        const QByteArray frame =
-            BuildSubmitFrame("0401234567", "358401234567", ToServiceCentreAlphabet(rig.form.message), "01");
-        QCOMPARE(rig.line.written, "ATZ\r" "ATDT0200\r" + frame + "+++" "ATH0\r");
+        const QByteArray frame = BuildSubmitFrame("0401234567", "358401234567",
+                                                  ToServiceCentreAlphabet(rig.form.message), "01");
+        QCOMPARE(rig.line.written, "ATZ\r"
+                                   "ATDT0200\r" +
+                                       frame +
+                                       "+++"
+                                       "ATH0\r");
         QCOMPARE(rig.accepted.size(), 1);
         QCOMPARE(rig.accepted[0]["text"].toString(), QString::fromUtf8("Päivää _$"));
         QCOMPARE(rig.accepted[0]["sender"].toString(), QString("358401234567"));
@@ -276,13 +283,20 @@ private slots:
         QTest::addColumn<double>("answerWait");
         const int normal = int(ModemPeer::Answer::Normal);
         const int none = int(ModemPeer::Answer::None);
-        QTest::newRow("time-out letters") << "abc" << "10" << normal << QString() << 0.0;
-        QTest::newRow("time-out empty") << "" << "10" << normal << QString() << 0.0;
-        QTest::newRow("time-out too large") << "99999" << "10" << normal << QString() << 0.0;
-        QTest::newRow("time-out zero still dials") << "0" << "10" << normal << kAccepted << 0.1;
-        QTest::newRow("odota letters, answer there") << "30" << "x" << normal << kAccepted << 0.1;
-        QTest::newRow("odota letters, no answer") << "30" << "x" << none << kNoAck << 0.1;
-        QTest::newRow("odota fraction") << "30" << "1.5s" << none << kNoAck << 1.6;
+        QTest::newRow("time-out letters") << "abc"
+                                          << "10" << normal << QString() << 0.0;
+        QTest::newRow("time-out empty") << ""
+                                        << "10" << normal << QString() << 0.0;
+        QTest::newRow("time-out too large") << "99999"
+                                            << "10" << normal << QString() << 0.0;
+        QTest::newRow("time-out zero still dials") << "0"
+                                                   << "10" << normal << kAccepted << 0.1;
+        QTest::newRow("odota letters, answer there") << "30"
+                                                     << "x" << normal << kAccepted << 0.1;
+        QTest::newRow("odota letters, no answer") << "30"
+                                                  << "x" << none << kNoAck << 0.1;
+        QTest::newRow("odota fraction") << "30"
+                                        << "1.5s" << none << kNoAck << 1.6;
     }
     void badTimingSettings()
     {
@@ -419,9 +433,9 @@ private slots:
         rig.recipients.add("Control", QString("0401") + QChar(2) + "23");
         rig.recipients.add("Plus", "+358401234567");
         rig.driver.lähetä_Click();
-        QCOMPARE(rig.panel.results, (QStringList{kRefused + "Slash, 040/4444444", kAccepted + "Spaces, 040 123 4567",
-                                                 kRefused + "Control, 0401" + QChar(2) + "23",
-                                                 kAccepted + "Plus, +358401234567"}));
+        QCOMPARE(rig.panel.results,
+                 (QStringList{kRefused + "Slash, 040/4444444", kAccepted + "Spaces, 040 123 4567",
+                              kRefused + "Control, 0401" + QChar(2) + "23", kAccepted + "Plus, +358401234567"}));
         QCOMPARE(rig.log.lines.size(), 4);
         QCOMPARE(rig.peer.dials(), 2);
         QStringList addresses;
@@ -462,14 +476,17 @@ private slots:
     {
         QTest::addColumn<QString>("profileFile");
         QTest::addColumn<bool>("prompt");
-        QTest::addColumn<QString>("stored"); // plain address to store encoded, or empty
+        QTest::addColumn<QString>("stored");  // plain address to store encoded, or empty
         QTest::addColumn<QString>("address"); // what the network is given; empty: nothing
         QTest::addColumn<QString>("outcome");
         QTest::newRow("DMS default") << "dms.ini" << true << "" << kDefaultPacketNetworkAddress << kAccepted;
-        QTest::newRow("DMS stored") << "dms.ini" << true << "020012345678" << "020012345678" << kAccepted;
-        QTest::newRow("DMS prompt missing") << "dms.ini" << false << "" << "" << kAccepted;
+        QTest::newRow("DMS stored") << "dms.ini" << true << "020012345678"
+                                    << "020012345678" << kAccepted;
+        QTest::newRow("DMS prompt missing") << "dms.ini" << false << ""
+                                            << "" << kAccepted;
         // GSM never answers the prompt, so the frame goes into the network's address line.
-        QTest::newRow("GSM ignores prompt") << "gsm.ini" << true << "020012345678" << "" << kNoAck;
+        QTest::newRow("GSM ignores prompt") << "gsm.ini" << true << "020012345678"
+                                            << "" << kNoAck;
     }
     void packetNetwork()
     {
@@ -520,8 +537,10 @@ private slots:
     {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("trn");
-        QTest::newRow("99") << "99" << "00";
-        QTest::newRow("not a number") << "xyz" << "01";
+        QTest::newRow("99") << "99"
+                            << "00";
+        QTest::newRow("not a number") << "xyz"
+                                      << "01";
     }
     void storedReference()
     {

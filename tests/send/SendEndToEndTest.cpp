@@ -4,10 +4,10 @@
 // hang-up, 3 s between recipients) take a fraction of a second; the simulator's
 // delays are in real milliseconds.
 
+#include "RecordingLine.h"
 #include "ScaledClock.h"
 #include "SendFakes.h"
 #include "Simulator.h"
-#include "RecordingLine.h"
 #include "TtyLine.h"
 #include "send/DialUpSession.h"
 #include "settings/Profiles.h"
@@ -19,7 +19,6 @@
 #include <QTest>
 
 #include <optional>
-
 #include <sys/resource.h>
 
 namespace {
@@ -272,8 +271,10 @@ private slots:
         QTest::addColumn<QString>("aikakatkaisu");
         QTest::addColumn<QString>("odota");
         QTest::addColumn<QByteArray>("from"); // output that starts the measured wait
-        QTest::newRow("30 s connection wait") << QStringList{"--dial", "silent"} << "30" << "10" << QByteArray("ATDT");
-        QTest::newRow("10 s answer wait") << QStringList{"--answer", "none"} << "30" << "10" << QByteArray("\x02");
+        QTest::newRow("30 s connection wait") << QStringList{"--dial", "silent"} << "30"
+                                              << "10" << QByteArray("ATDT");
+        QTest::newRow("10 s answer wait") << QStringList{"--answer", "none"} << "30"
+                                          << "10" << QByteArray("\x02");
     }
     void cpuDuringWaits()
     {

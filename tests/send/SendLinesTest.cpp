@@ -24,13 +24,32 @@ private slots:
         QTest::addColumn<QString>("search");
         QTest::addColumn<QString>("replacement");
         QTest::addColumn<QString>("out");
-        QTest::newRow("template") << "sms:%1@x" << "%1" << "0401" << "sms:0401@x";
-        QTest::newRow("twice") << "%1-%1" << "%1" << "9" << "9-9";
-        QTest::newRow("formed by a replacement") << "%%11" << "%1" << "" << "";
-        QTest::newRow("backslash") << "a\\b\\c" << "\\" << QString(QChar(29)) << QString("a") + QChar(29) + "b" + QChar(29) + "c";
-        QTest::newRow("replacement holds search") << "%1 %1" << "%1" << "<%1>" << "<%1> <%1>";
-        QTest::newRow("empty search") << "abc" << "" << "x" << "abc";
-        QTest::newRow("absent") << "abc" << "z" << "x" << "abc";
+        QTest::newRow("template") << "sms:%1@x"
+                                  << "%1"
+                                  << "0401"
+                                  << "sms:0401@x";
+        QTest::newRow("twice") << "%1-%1"
+                               << "%1"
+                               << "9"
+                               << "9-9";
+        QTest::newRow("formed by a replacement") << "%%11"
+                                                 << "%1"
+                                                 << ""
+                                                 << "";
+        QTest::newRow("backslash") << "a\\b\\c"
+                                   << "\\" << QString(QChar(29)) << QString("a") + QChar(29) + "b" + QChar(29) + "c";
+        QTest::newRow("replacement holds search") << "%1 %1"
+                                                  << "%1"
+                                                  << "<%1>"
+                                                  << "<%1> <%1>";
+        QTest::newRow("empty search") << "abc"
+                                      << ""
+                                      << "x"
+                                      << "abc";
+        QTest::newRow("absent") << "abc"
+                                << "z"
+                                << "x"
+                                << "abc";
     }
     void replaceAll()
     {

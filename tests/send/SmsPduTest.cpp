@@ -1,7 +1,8 @@
 // SMS-SUBMIT units for a phone in PDU mode: checked against a published example
 // and read back by an independent decoder (the Gammu library's).
-#include "send/ModemErrors.h"
 #include "send/SmsPdu.h"
+
+#include "send/ModemErrors.h"
 
 #include <QTest>
 
@@ -66,18 +67,18 @@ private slots:
         QTest::addColumn<int>("parts");
         QTest::addColumn<int>("leftInPart");
         const QString longGsm = QString(150, 'a') + QStringLiteral("{}[]~€|^\\") + QString(150, 'b');
-        QTest::newRow("Finnish letters in GSM") << QStringLiteral("Hyvää yötä, Åke!\r\nTerveisin") << QString()
-                                                << false << 1 << 160 - 26;
-        QTest::newRow("extension characters take two") << QStringLiteral("{€}") << "+358405555555" << false << 1
-                                                       << 160 - 6;
+        QTest::newRow("Finnish letters in GSM")
+            << QStringLiteral("Hyvää yötä, Åke!\r\nTerveisin") << QString() << false << 1 << 160 - 26;
+        QTest::newRow("extension characters take two")
+            << QStringLiteral("{€}") << "+358405555555" << false << 1 << 160 - 6;
         QTest::newRow("exactly 160") << QString(160, 'x') << QString() << false << 1 << 0;
         QTest::newRow("161 takes two parts") << QString(161, 'x') << "0405555555" << false << 2 << 2 * 153 - 161;
-        QTest::newRow("escape pair never split") << QString(152, 'x') + QStringLiteral("€yyyyyyy") << QString()
-                                                 << false << 2 << 153 - 9;
+        QTest::newRow("escape pair never split")
+            << QString(152, 'x') + QStringLiteral("€yyyyyyy") << QString() << false << 2 << 153 - 9;
         QTest::newRow("long with extensions") << longGsm << QString() << false << 3 << 153 - 13;
         QTest::newRow("UCS-2 for Cyrillic") << QStringLiteral("Привет") << QString() << true << 1 << 64;
-        QTest::newRow("UCS-2, emoji pair kept whole") << QString(66, 'x') + QString::fromUcs4(U"\U0001F600") + "zzzz"
-                                                      << QString() << true << 2 << 67 - 6;
+        QTest::newRow("UCS-2, emoji pair kept whole")
+            << QString(66, 'x') + QString::fromUcs4(U"\U0001F600") + "zzzz" << QString() << true << 2 << 67 - 6;
     }
     void readBackByAnotherDecoder()
     {
@@ -115,7 +116,7 @@ private slots:
 
     void refusals()
     {
-        QVERIFY(encodeSmsSubmit(QString(6 * 153 + 1, 'x'), "0401", QString(), 1).empty());  // seven parts
+        QVERIFY(encodeSmsSubmit(QString(6 * 153 + 1, 'x'), "0401", QString(), 1).empty()); // seven parts
         QCOMPARE(encodeSmsSubmit(QString(6 * 153, 'x'), "0401", QString(), 1).size(), size_t(6));
         QVERIFY(planSms(QString(6 * 153 + 1, 'x')).tooLong);
         QVERIFY(encodeSmsSubmit("x", "040/1", QString(), 1).empty());

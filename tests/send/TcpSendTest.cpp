@@ -96,9 +96,8 @@ private:
 
     static QVector<Line> allLines(SendOutcome named)
     {
-        return {{named, QString::fromUtf8("Äiti"), "0401111111"},
-                {N, "", "0402222222"},
-                {named, "Pekka", "0403333333"}};
+        return {
+            {named, QString::fromUtf8("Äiti"), "0401111111"}, {N, "", "0402222222"}, {named, "Pekka", "0403333333"}};
     }
 
 private slots:
@@ -112,14 +111,14 @@ private slots:
 
     void password_data()
     {
-        QTest::addColumn<QString>("stored");  // plain text; stored encoded unless it is a marker
+        QTest::addColumn<QString>("stored"); // plain text; stored encoded unless it is a marker
         QTest::addColumn<bool>("encode");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<int>("asked");
-        QTest::addColumn<QString>("password");  // "" for an abandoned send
+        QTest::addColumn<QString>("password"); // "" for an abandoned send
         QTest::newRow("stored") << "sal4sana" << true << "typed" << 0 << "sal4sana";
-        QTest::newRow("stored, non-ASCII") << QString::fromUtf8("pässi") << true << "typed" << 0
-                                           << QString::fromUtf8("pässi");
+        QTest::newRow("stored, non-ASCII")
+            << QString::fromUtf8("pässi") << true << "typed" << 0 << QString::fromUtf8("pässi");
         QTest::newRow("marker") << "LUMORA1.0" << false << "typed" << 1 << "typed";
         QTest::newRow("marker, lower case") << "lumora1.0" << false << "typed" << 1 << "typed";
         QTest::newRow("marker, mixed case, more after") << "LuMoRa1.0xyz" << false << "typed" << 1 << "typed";
@@ -134,8 +133,8 @@ private slots:
         QFETCH(QString, typed);
         TempDir d;
         if (!stored.isEmpty())
-            QVERIFY(WriteSetting("Asetukset", "VersioId", encode ? EncodeStoredText(stored) : stored,
-                                 d.file("tcp.ini")));
+            QVERIFY(
+                WriteSetting("Asetukset", "VersioId", encode ? EncodeStoredText(stored) : stored, d.file("tcp.ini")));
         m_prompt.answer = typed;
         const std::optional<QString> got = tcpPassword(d.file("tcp.ini"));
         QTEST(m_prompt.asked, "asked");
@@ -158,8 +157,10 @@ private slots:
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("templ");
         QTest::newRow("missing") << QString() << "%1";
-        QTest::newRow("stored") << "+358%1" << "+358%1";
-        QTest::newRow("with backslash") << "%1\\x" << "%1\\x";
+        QTest::newRow("stored") << "+358%1"
+                                << "+358%1";
+        QTest::newRow("with backslash") << "%1\\x"
+                                        << "%1\\x";
     }
     void addressTemplate()
     {
@@ -176,14 +177,18 @@ private slots:
         QTest::addColumn<QString>("etu");
         QTest::addColumn<QString>("sender");
         QTest::addColumn<QByteArray>("bytes");
-        QTest::newRow("plain") << "Hei" << "358" << "401234567" << QByteArray("Hei\r\n358401234567\r\n");
-        QTest::newRow("control characters kept")
-            << QString::fromUtf8("{iti") + QChar(17) + QChar(2) + QChar(14) << "" << "0401"
-            << QByteArray("{iti\x11\x02\x0e\r\n0401\r\n");
+        QTest::newRow("plain") << "Hei"
+                               << "358"
+                               << "401234567" << QByteArray("Hei\r\n358401234567\r\n");
+        QTest::newRow("control characters kept") << QString::fromUtf8("{iti") + QChar(17) + QChar(2) + QChar(14) << ""
+                                                 << "0401" << QByteArray("{iti\x11\x02\x0e\r\n0401\r\n");
         QTest::newRow("Windows-1252") << QString::fromUtf8("é€") << QString::fromUtf8("é") << "1"
-                                      << QByteArray("\xe9\x80\r\n\xe9" "1\r\n");
+                                      << QByteArray("\xe9\x80\r\n\xe9"
+                                                    "1\r\n");
         QTest::newRow("sender over 20: first 20 taken")
-            << "x" << "358" << "1234567890123456789012345" << QByteArray("x\r\n35812345678901234567890\r\n");
+            << "x"
+            << "358"
+            << "1234567890123456789012345" << QByteArray("x\r\n35812345678901234567890\r\n");
     }
     void messageFile()
     {
@@ -198,13 +203,25 @@ private slots:
         QTest::addColumn<QString>("templ");
         QTest::addColumn<QString>("number");
         QTest::addColumn<QString>("line");
-        QTest::newRow("default") << "%1" << "0401234567          " << "0401234567";
-        QTest::newRow("twice") << "%1/%1" << "12 " << "12/12";
-        QTest::newRow("backslash") << "%1\\sms" << "12" << QString("12") + QChar(29) + "sms";
-        QTest::newRow("backslash in number") << "%1" << "1\\2" << QString("1") + QChar(29) + "2";
-        QTest::newRow("number holding %1 is put in once") << "a%1b" << "%1" << "a%1b";
-        QTest::newRow("no placeholder") << "fixed" << "12" << "fixed";
-        QTest::newRow("inner spaces kept") << "%1" << "040 123  " << "040 123";
+        QTest::newRow("default") << "%1"
+                                 << "0401234567          "
+                                 << "0401234567";
+        QTest::newRow("twice") << "%1/%1"
+                               << "12 "
+                               << "12/12";
+        QTest::newRow("backslash") << "%1\\sms"
+                                   << "12" << QString("12") + QChar(29) + "sms";
+        QTest::newRow("backslash in number") << "%1"
+                                             << "1\\2" << QString("1") + QChar(29) + "2";
+        QTest::newRow("number holding %1 is put in once") << "a%1b"
+                                                          << "%1"
+                                                          << "a%1b";
+        QTest::newRow("no placeholder") << "fixed"
+                                        << "12"
+                                        << "fixed";
+        QTest::newRow("inner spaces kept") << "%1"
+                                           << "040 123  "
+                                           << "040 123";
     }
     void addressLine()
     {
@@ -222,9 +239,8 @@ private slots:
     // Spaces are dropped and "+" kept; a number no address line may hold is left out.
     void addressFileTakesUsableNumbers()
     {
-        const QList<Recipient> entries{entry("040 111 2222", "A"), entry("040/4444444", "B"),
-                                       entry("+358 40 3", "C"), entry(QString("04") + QChar(10) + "5", "D"),
-                                       entry("0406x", "E")};
+        const QList<Recipient> entries{entry("040 111 2222", "A"), entry("040/4444444", "B"), entry("+358 40 3", "C"),
+                                       entry(QString("04") + QChar(10) + "5", "D"), entry("0406x", "E")};
         QCOMPARE(tcpAddressFileBytes(entries, "%1"), QByteArray("0401112222\r\n+358403\r\n"));
         QList<bool> unusable;
         for (const GatewayAddress& a : gatewayAddresses(entries))
@@ -269,10 +285,14 @@ private slots:
         QTest::addColumn<QString>("middle");
         QTest::addColumn<QList<SendOutcome>>("outcomes");
         const QString real = QStringLiteral(SENDUAL_LIBRARY), fake = QStringLiteral(FAKE_GATEWAY);
-        QTest::newRow("server refuses") << real << "lumora" << "0402222222" << QList<SendOutcome>{A, R, A};
-        QTest::newRow("unusable number") << real << "lumora" << "040/4444444" << QList<SendOutcome>{A, R, A};
-        QTest::newRow("older library, 0") << fake << "ok" << "0402222222" << QList<SendOutcome>{A, A, A};
-        QTest::newRow("older library, failure") << fake << "lumora" << "0402222222" << QList<SendOutcome>{N, N, N};
+        QTest::newRow("server refuses") << real << "lumora"
+                                        << "0402222222" << QList<SendOutcome>{A, R, A};
+        QTest::newRow("unusable number") << real << "lumora"
+                                         << "040/4444444" << QList<SendOutcome>{A, R, A};
+        QTest::newRow("older library, 0") << fake << "ok"
+                                          << "0402222222" << QList<SendOutcome>{A, A, A};
+        QTest::newRow("older library, failure") << fake << "lumora"
+                                                << "0402222222" << QList<SendOutcome>{N, N, N};
     }
     void eachRecipientItsOwnOutcome()
     {
@@ -284,10 +304,12 @@ private slots:
         SmppServerProcess s({"--refuse", "0402222222"});
         QVERIFY(s.started());
         TempDir d;
-        const QVector<Line> lines = send(d, s.address(), "secret", "1", {entry("0401111111", "A"), entry(middle, "B"),
-                                                                      entry("0403333333", "C")}, "", "x", user);
-        QCOMPARE(lines, (QVector<Line>{{outcomes[0], "A", "0401111111"}, {outcomes[1], "B", middle},
-                                       {outcomes[2], "C", "0403333333"}}));
+        const QVector<Line> lines = send(d, s.address(), "secret", "1",
+                                         {entry("0401111111", "A"), entry(middle, "B"), entry("0403333333", "C")}, "",
+                                         "x", user);
+        QCOMPARE(lines,
+                 (QVector<Line>{
+                     {outcomes[0], "A", "0401111111"}, {outcomes[1], "B", middle}, {outcomes[2], "C", "0403333333"}}));
         if (library == QStringLiteral(SENDUAL_LIBRARY)) {
             QStringList got;
             for (const QJsonObject& e : s.events("message"))
@@ -305,19 +327,25 @@ private slots:
         QTest::addColumn<QVector<Line>>("lines");
         QTest::addColumn<QStringList>("delivered");
         const QStringList both{"0401111111", "0403333333"};
-        QTest::newRow("accepted") << QStringList{} << "secret" << "401234567" << allLines(A) << both;
-        QTest::newRow("wrong password") << QStringList{} << "wrong" << "401234567" << allLines(N) << QStringList{};
-        QTest::newRow("one number refused")
-            << QStringList{"--refuse", "0401111111"} << "secret" << "401234567"
-            << QVector<Line>{{R, QString::fromUtf8("Äiti"), "0401111111"}, {N, "", "0402222222"}, {A, "Pekka", "0403333333"}}
-            << QStringList{"0403333333"};
+        QTest::newRow("accepted") << QStringList{} << "secret"
+                                  << "401234567" << allLines(A) << both;
+        QTest::newRow("wrong password") << QStringList{} << "wrong"
+                                        << "401234567" << allLines(N) << QStringList{};
+        QTest::newRow("one number refused") << QStringList{"--refuse", "0401111111"} << "secret"
+                                            << "401234567"
+                                            << QVector<Line>{{R, QString::fromUtf8("Äiti"), "0401111111"},
+                                                             {N, "", "0402222222"},
+                                                             {A, "Pekka", "0403333333"}}
+                                            << QStringList{"0403333333"};
         // The first submit was answered before the server closed: that one arrived.
-        QTest::newRow("closed mid-send")
-            << QStringList{"--close-after", "1"} << "secret" << "401234567"
-            << QVector<Line>{{A, QString::fromUtf8("Äiti"), "0401111111"}, {N, "", "0402222222"}, {N, "Pekka", "0403333333"}}
-            << QStringList{"*"};
-        QTest::newRow("sender too long for SMPP")
-            << QStringList{} << "secret" << "1234567890123456789012345" << allLines(N) << QStringList{};
+        QTest::newRow("closed mid-send") << QStringList{"--close-after", "1"} << "secret"
+                                         << "401234567"
+                                         << QVector<Line>{{A, QString::fromUtf8("Äiti"), "0401111111"},
+                                                          {N, "", "0402222222"},
+                                                          {N, "Pekka", "0403333333"}}
+                                         << QStringList{"*"};
+        QTest::newRow("sender too long for SMPP") << QStringList{} << "secret"
+                                                  << "1234567890123456789012345" << allLines(N) << QStringList{};
     }
     void sends()
     {
@@ -369,8 +397,8 @@ private slots:
         QVERIFY(s.started());
         TempDir d;
         QVERIFY(WriteSetting("asetukset", "SMS", EncodeStoredText("%1\\%1"), d.file("tcp.ini")));
-        const QVector<Line> lines =
-            send(d, s.address(), "secret", "1", {entry("123", "A"), entry("4567", "B")}, "", "x");
+        const QVector<Line> lines = send(d, s.address(), "secret", "1", {entry("123", "A"), entry("4567", "B")}, "",
+                                         "x");
         QCOMPARE(lines, (QVector<Line>{{A, "A", "123"}, {A, "B", "4567"}}));
         QStringList got;
         for (const QJsonObject& e : s.events("message"))

@@ -14,7 +14,7 @@ private slots:
     {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<Profile>("profile");
-        QTest::addColumn<QString>("sent");  // empty: the number cannot be used
+        QTest::addColumn<QString>("sent"); // empty: the number cannot be used
         const QString padded = QStringLiteral("0401234567").leftJustified(20, QLatin1Char(' '));
         QTest::newRow("padded record field") << padded << Profile::Gsm << "0401234567";
         QTest::newRow("NUL padding") << QStringLiteral("0401234567") + QString(3, QChar(0)) << Profile::Tcp
@@ -46,17 +46,14 @@ private slots:
         QTest::addColumn<QString>("arrives");
         QTest::addColumn<QStringList>("changed");
         const QString smile = QString::fromUcs4(U"\U0001F600");
-        QTest::newRow("plain Finnish, dial-up") << "Hyvää yötä!\r\nÅke" << Profile::Gsm << "Hyvää yötä! Åke"
-                                                << QStringList{};
+        QTest::newRow("plain Finnish, dial-up")
+            << "Hyvää yötä!\r\nÅke" << Profile::Gsm << "Hyvää yötä! Åke" << QStringList{};
         QTest::newRow("braces on dial-up") << "a{b}c€" << Profile::Dms << "aäbñc?" << QStringList{"{", "}", "€"};
         QTest::newRow("emoji on dial-up") << "hi" + smile << Profile::Gsm << "hi??" << QStringList{smile};
-        QTest::newRow("gateway, GSM with extension") << "a{b}c€" << Profile::Tcp << "aäb}c€"
-                                                     << QStringList{"{"};
-        QTest::newRow("gateway brackets become letters") << "[x|y]" << Profile::Tcp << "Äxöy]"
-                                                         << QStringList{"[", "|"};
+        QTest::newRow("gateway, GSM with extension") << "a{b}c€" << Profile::Tcp << "aäb}c€" << QStringList{"{"};
+        QTest::newRow("gateway brackets become letters") << "[x|y]" << Profile::Tcp << "Äxöy]" << QStringList{"[", "|"};
         QTest::newRow("gateway falls back to Latin-1") << "œ»x" << Profile::Tcp << "?»x" << QStringList{"œ"};
-        QTest::newRow("data card") << "Öljy @ 5€ {x}" << Profile::Dtp << "Öljy @ 5? ?x?"
-                                   << QStringList{"€", "{", "}"};
+        QTest::newRow("data card") << "Öljy @ 5€ {x}" << Profile::Dtp << "Öljy @ 5? ?x?" << QStringList{"€", "{", "}"};
         QTest::newRow("emoji on the data card") << smile << Profile::Dtp << "?" << QStringList{smile};
     }
     void arrivingText()

@@ -1,9 +1,11 @@
 #include "settings/ProfileSettings.h"
+
 #include "support/TempDir.h"
 
 #include <QFile>
 #include <QRegularExpression>
 #include <QTest>
+
 #include <functional>
 
 using Change = std::function<void(ProfileSettings&)>;
@@ -33,11 +35,28 @@ ProfileSettings emptyProfile()
 char* toString(const ProfileSettings& s)
 {
     auto opt = [](std::optional<int> o) { return o ? QString::number(*o) : QStringLiteral("-"); };
-    const QStringList texts{s.portti, s.nopeus, opt(s.pariteetti), opt(s.data), opt(s.stop), opt(s.vuonohjaus),
-                            s.odota, s.viive, s.aikakatkaisu, s.etuliite, s.palvelin, s.käyttäjänimi, s.versioId,
-                            s.sms, s.merivox, QStringList(s.nimi.begin(), s.nimi.end()).join('/'),
-                            QStringList(s.numero.begin(), s.numero.end()).join('/'), opt(s.keskus), s.soitto,
-                            s.katkaise1, s.katkaise2, s.alustus};
+    const QStringList texts{s.portti,
+                            s.nopeus,
+                            opt(s.pariteetti),
+                            opt(s.data),
+                            opt(s.stop),
+                            opt(s.vuonohjaus),
+                            s.odota,
+                            s.viive,
+                            s.aikakatkaisu,
+                            s.etuliite,
+                            s.palvelin,
+                            s.käyttäjänimi,
+                            s.versioId,
+                            s.sms,
+                            s.merivox,
+                            QStringList(s.nimi.begin(), s.nimi.end()).join('/'),
+                            QStringList(s.numero.begin(), s.numero.end()).join('/'),
+                            opt(s.keskus),
+                            s.soitto,
+                            s.katkaise1,
+                            s.katkaise2,
+                            s.alustus};
     return QTest::toString(texts.join('|'));
 }
 
@@ -51,12 +70,22 @@ private slots:
         QTest::addColumn<QString>("writer");
         QTest::addColumn<QString>("portti");
         QTest::addColumn<QByteArray>("added"); // lines the writer adds after "vuonohjaus=0"
-        QTest::newRow("own") << "asetus.ini" << "modem" << "COM1" << QByteArray();
-        QTest::newRow("dms") << "dms.ini" << "modem" << "COM1" << QByteArray();
-        QTest::newRow("gsm") << "gsm.ini" << "modem" << "COM1" << QByteArray();
+        QTest::newRow("own") << "asetus.ini"
+                             << "modem"
+                             << "COM1" << QByteArray();
+        QTest::newRow("dms") << "dms.ini"
+                             << "modem"
+                             << "COM1" << QByteArray();
+        QTest::newRow("gsm") << "gsm.ini"
+                             << "modem"
+                             << "COM1" << QByteArray();
         // The card's preset has no waits; they read as 0 and are written so.
-        QTest::newRow("data card") << "DTP2.ini" << "card" << "COM2" << QByteArray("odota=0\r\nviive=0\r\n");
-        QTest::newRow("tcp") << "tcp.ini" << "tcp" << "" << QByteArray();
+        QTest::newRow("data card") << "DTP2.ini"
+                                   << "card"
+                                   << "COM2" << QByteArray("odota=0\r\nviive=0\r\n");
+        QTest::newRow("tcp") << "tcp.ini"
+                             << "tcp"
+                             << "" << QByteArray();
     }
     void shippedProfilesRoundTrip()
     {
@@ -89,7 +118,7 @@ private slots:
     void readingRules_data()
     {
         QTest::addColumn<QByteArray>("file");
-        QTest::addColumn<Change>("change"); // from what an empty file reads as
+        QTest::addColumn<Change>("change");      // from what an empty file reads as
         QTest::addColumn<QStringList>("logged"); // "key=value" of each value the read skips
         QTest::newRow("non-numeric waits") << QByteArray("[Asetukset]\r\nodota=abc\r\nviive=5s\r\n")
                                            << Change([](ProfileSettings& s) { s.viive = "5"; }) << QStringList();
@@ -102,14 +131,16 @@ private slots:
         QTest::newRow("Keskus empty") << QByteArray("[Sanomakeskus]\r\nKeskus=\r\n") << Change() << QStringList();
         QTest::newRow("Keskus 2") << QByteArray("[Sanomakeskus]\r\nKeskus=2\r\n")
                                   << Change([](ProfileSettings& s) { s.keskus = 1; }) << QStringList();
-        QTest::newRow("Keskus 9") << QByteArray("[Sanomakeskus]\r\nKeskus=9\r\n") << Change() << QStringList{"Keskus=9"};
+        QTest::newRow("Keskus 9") << QByteArray("[Sanomakeskus]\r\nKeskus=9\r\n") << Change()
+                                  << QStringList{"Keskus=9"};
         QTest::newRow("parity 9") << QByteArray("[Asetukset]\r\npariteetti=9\r\n")
-                                  << Change([](ProfileSettings& s) { s.pariteetti.reset(); }) << QStringList{"pariteetti=9"};
+                                  << Change([](ProfileSettings& s) { s.pariteetti.reset(); })
+                                  << QStringList{"pariteetti=9"};
         QTest::newRow("parity 4") << QByteArray("[Asetukset]\r\npariteetti=4\r\n")
                                   << Change([](ProfileSettings& s) { s.pariteetti = 4; }) << QStringList();
-        QTest::newRow("data 3, flow 9")
-            << QByteArray("[Asetukset]\r\ndata=3\r\nvuonohjaus=9\r\n")
-            << Change([](ProfileSettings& s) { s.vuonohjaus.reset(); }) << QStringList{"data=3", "vuonohjaus=9"};
+        QTest::newRow("data 3, flow 9") << QByteArray("[Asetukset]\r\ndata=3\r\nvuonohjaus=9\r\n")
+                                        << Change([](ProfileSettings& s) { s.vuonohjaus.reset(); })
+                                        << QStringList{"data=3", "vuonohjaus=9"};
         QTest::newRow("data 8, stop 1.500, flow 3")
             << QByteArray("[Asetukset]\r\ndata=8\r\nstop=1.500\r\nvuonohjaus=3\r\n") << Change([](ProfileSettings& s) {
                    s.data = 4;
@@ -159,7 +190,8 @@ private slots:
         ProfileSettings s;
         s.data = 0;
         QVERIFY(writeCommunicationSettings(s, d.file("p.ini"), true));
-        QCOMPARE(d.read("p.ini"), QByteArray("[Asetukset]\r\npariteetti=9\r\ndata=4\r\n[Sanomakeskus]\r\nKeskus=7\r\n"));
+        QCOMPARE(d.read("p.ini"),
+                 QByteArray("[Asetukset]\r\npariteetti=9\r\ndata=4\r\n[Sanomakeskus]\r\nKeskus=7\r\n"));
     }
 
     void lineSettings_data()

@@ -1,5 +1,6 @@
-#include "platform/Comm1.h"
 #include "settings/Profiles.h"
+
+#include "platform/Comm1.h"
 #include "support/TempDir.h"
 
 #include <QTest>

@@ -1,21 +1,21 @@
-#include "platform/Cp1252.h"
+#include "shell/gsm.h"
+
+#include "compose/vakiov.h"
+#include "directory/RecipientGrid.h"
+#include "log/Loki.h"
 #include "log/SendLog.h"
+#include "platform/Cp1252.h"
 #include "platform/DataFile.h"
 #include "platform/HelpViewer.h"
 #include "platform/SingleInstance.h"
+#include "platform/WindowsDirectory.h"
 #include "settings/Profiles.h"
 #include "settings/SettingsStore.h"
-#include "platform/WindowsDirectory.h"
-#include "shell/ProgressPanel.h"
-#include "shell/gsm.h"
-#include "shell/tietoa.h"
-#include "compose/vakiov.h"
-#include "log/Loki.h"
 #include "settings/TCPIP.h"
 #include "settings/asetukset.h"
 #include "settings/sala.h"
-#include "directory/RecipientGrid.h"
-#include "log/SendLog.h"
+#include "shell/ProgressPanel.h"
+#include "shell/tietoa.h"
 #include "support/FileSizeLimit.h"
 #include "support/PlantedFifo.h"
 #include "support/ScriptedMessageBoxes.h"
@@ -59,13 +59,21 @@ QString warning(int max)
 struct FakeHelpViewer : HelpViewer {
     FakeHelpViewer() { setHelpViewer(this); }
     ~FakeHelpViewer() override { setHelpViewer(nullptr); }
-    bool showHelpFile(const QString& path) override { files << path; return true; }
+    bool showHelpFile(const QString& path) override
+    {
+        files << path;
+        return true;
+    }
     bool showHelpTopic(const QString& path, const QString& topic) override
     {
         files << path + '#' + topic;
         return true;
     }
-    bool showHelpGuide() override { ++guides; return true; }
+    bool showHelpGuide() override
+    {
+        ++guides;
+        return true;
+    }
     QStringList files;
     int guides = 0;
 };
@@ -323,15 +331,23 @@ private slots:
     {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("checked");
-        QTest::newRow("dms.ini") << "Asetustiedosto=dms.ini\r\n" << "dms";
-        QTest::newRow("Dms.INI") << "Asetustiedosto=Dms.INI\r\n" << "dms";
-        QTest::newRow("gsm.ini") << "asetustiedosto = gsm.ini\r\n" << "gsm";
+        QTest::newRow("dms.ini") << "Asetustiedosto=dms.ini\r\n"
+                                 << "dms";
+        QTest::newRow("Dms.INI") << "Asetustiedosto=Dms.INI\r\n"
+                                 << "dms";
+        QTest::newRow("gsm.ini") << "asetustiedosto = gsm.ini\r\n"
+                                 << "gsm";
         QTest::newRow("DTP2.ini") << "Asetustiedosto=DTP2.ini\r\n" << QString::fromUtf8("molähetys");
-        QTest::newRow("tcp.ini") << "ASETUSTIEDOSTO=tcp.ini\r\n" << "tcp";
-        QTest::newRow("asetus.ini") << "Asetustiedosto=asetus.ini\r\n" << "omatasetukset";
-        QTest::newRow("tc") << "Asetustiedosto=tc\r\n" << "omatasetukset";
-        QTest::newRow("missing") << "" << "omatasetukset";
-        QTest::newRow("first duplicate wins") << "Asetustiedosto=gsm.ini\r\nAsetustiedosto=dms.ini\r\n" << "gsm";
+        QTest::newRow("tcp.ini") << "ASETUSTIEDOSTO=tcp.ini\r\n"
+                                 << "tcp";
+        QTest::newRow("asetus.ini") << "Asetustiedosto=asetus.ini\r\n"
+                                    << "omatasetukset";
+        QTest::newRow("tc") << "Asetustiedosto=tc\r\n"
+                            << "omatasetukset";
+        QTest::newRow("missing") << ""
+                                 << "omatasetukset";
+        QTest::newRow("first duplicate wins") << "Asetustiedosto=gsm.ini\r\nAsetustiedosto=dms.ini\r\n"
+                                              << "gsm";
     }
     void startUpChecksTheStoredProfile()
     {
@@ -459,7 +475,7 @@ private slots:
 
     void scrollMaximumFromTheDirectoryFile_data()
     {
-        QTest::addColumn<int>("bytes");  // -1: no file
+        QTest::addColumn<int>("bytes"); // -1: no file
         QTest::addColumn<int>("maximum");
         QTest::newRow("missing") << -1 << 0;
         QTest::newRow("0 bytes") << 0 << 0;
@@ -632,11 +648,15 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("file");
-        QTest::newRow("tcp") << "tcp" << "tcp.ini";
-        QTest::newRow("dms") << "dms" << "dms.ini";
-        QTest::newRow("gsm") << "gsm" << "gsm.ini";
+        QTest::newRow("tcp") << "tcp"
+                             << "tcp.ini";
+        QTest::newRow("dms") << "dms"
+                             << "dms.ini";
+        QTest::newRow("gsm") << "gsm"
+                             << "gsm.ini";
         QTest::newRow("molähetys") << QString::fromUtf8("molähetys") << "DTP2.ini";
-        QTest::newRow("omatasetukset") << "omatasetukset" << "asetus.ini";
+        QTest::newRow("omatasetukset") << "omatasetukset"
+                                       << "asetus.ini";
     }
     void profileItemsRewriteTheIndexFile()
     {
@@ -740,24 +760,23 @@ private slots:
     void noteNamesCharactersThatWillNotArrive_data()
     {
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("then");  // the profile item chosen next
+        QTest::addColumn<QString>("then"); // the profile item chosen next
         QTest::addColumn<QString>("noteBefore");
         QTest::addColumn<QString>("noteAfter");
         const QString none;
-        QTest::newRow("all arrive") << "Hei kaikki" << "tcp" << none << none;
+        QTest::newRow("all arrive") << "Hei kaikki"
+                                    << "tcp" << none << none;
         QTest::newRow("dial-up, then gateway")
             << QString::fromUtf8("a{b}c€") << "tcp"
             << pick("Merkit {, } ja € eivät mene perille sellaisinaan", "Tecknen {, } och € kommer inte fram som de är")
             << pick("Merkki { ei mene perille sellaisenaan", "Tecknet { kommer inte fram som det är");
-        QTest::newRow("gateway frees the brace") << "a}b" << "tcp"
-                                                 << pick("Merkki } ei mene perille sellaisenaan",
-                                                         "Tecknet } kommer inte fram som det är")
-                                                 << none;
-        QTest::newRow("emoji, then the card") << QString::fromUtf8("Hi \U0001F600") << QString::fromUtf8("molähetys")
-                                              << pick("Merkki \U0001F600 ei mene perille sellaisenaan",
-                                                      "Tecknet \U0001F600 kommer inte fram som det är")
-                                              << pick("Merkki \U0001F600 ei mene perille sellaisenaan",
-                                                      "Tecknet \U0001F600 kommer inte fram som det är");
+        QTest::newRow("gateway frees the brace")
+            << "a}b"
+            << "tcp" << pick("Merkki } ei mene perille sellaisenaan", "Tecknet } kommer inte fram som det är") << none;
+        QTest::newRow("emoji, then the card")
+            << QString::fromUtf8("Hi \U0001F600") << QString::fromUtf8("molähetys")
+            << pick("Merkki \U0001F600 ei mene perille sellaisenaan", "Tecknet \U0001F600 kommer inte fram som det är")
+            << pick("Merkki \U0001F600 ei mene perille sellaisenaan", "Tecknet \U0001F600 kommer inte fram som det är");
     }
     void noteNamesCharactersThatWillNotArrive()
     {
@@ -801,11 +820,19 @@ private slots:
     {
         QTest::addColumn<QString>("how");
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("stored");  // empty: key removed
-        QTest::newRow("menu") << "lope" << "  0401234567 " << "0401234567";
-        QTest::newRow("button") << "Command3D3" << "358401" << "358401";
-        QTest::newRow("close box") << "close" << "0409" << "0409";
-        QTest::newRow("cleared field removes the key") << "lope" << "   " << "";
+        QTest::addColumn<QString>("stored"); // empty: key removed
+        QTest::newRow("menu") << "lope"
+                              << "  0401234567 "
+                              << "0401234567";
+        QTest::newRow("button") << "Command3D3"
+                                << "358401"
+                                << "358401";
+        QTest::newRow("close box") << "close"
+                                   << "0409"
+                                   << "0409";
+        QTest::newRow("cleared field removes the key") << "lope"
+                                                       << "   "
+                                                       << "";
     }
     void closingStoresTheSenderNumber()
     {
@@ -895,8 +922,10 @@ private slots:
         QTest::newRow("main window") << "gsm" << QString();
         QTest::newRow("About box") << "tietoa" << QString();
         QTest::newRow("settings") << "asetukset" << pick("asetukset", "installningar");
-        QTest::newRow("TCP/IP") << "TCPIP" << "tcpip";
-        QTest::newRow("password") << "sala" << "tcpip";
+        QTest::newRow("TCP/IP") << "TCPIP"
+                                << "tcpip";
+        QTest::newRow("password") << "sala"
+                                  << "tcpip";
         QTest::newRow("nickname") << "nmerkki" << pick("nimimerkki", "signatur");
         QTest::newRow("standard messages") << "vakiov" << pick("vakioviestit", "standard");
         QTest::newRow("log") << "Loki" << pick("loki", "logg");
@@ -1014,8 +1043,9 @@ private slots:
             dialog->Form_Load();
             dialog->show();
             auto rows = dialog->findChildren<QLineEdit*>("text1");
-            std::sort(rows.begin(), rows.end(),
-                      [](QLineEdit* a, QLineEdit* b) { return a->property("index").toInt() < b->property("index").toInt(); });
+            std::sort(rows.begin(), rows.end(), [](QLineEdit* a, QLineEdit* b) {
+                return a->property("index").toInt() < b->property("index").toInt();
+            });
             rows[0]->setText("Kokous alkaa");
             rows[1]->setText("Tervetuloa");
             dialog->text1_Click(0);

@@ -21,8 +21,8 @@ inline QByteArray field(const QString& text, int width, char pad = ' ')
 }
 
 // One 102-byte record; `pad` fills the text fields (' ' as the grid writes, '\0' as never filled).
-inline QByteArray record(const QString& number, const QString& name, const QString& g1 = {},
-                         const QString& g2 = {}, const QString& g3 = {}, qint16 mark = 0, char pad = ' ')
+inline QByteArray record(const QString& number, const QString& name, const QString& g1 = {}, const QString& g2 = {},
+                         const QString& g3 = {}, qint16 mark = 0, char pad = ' ')
 {
     QByteArray r = field(number, 20, pad) + field(name, 50, pad) + field(g1, 10, pad) + field(g2, 10, pad) +
                    field(g3, 10, pad);
@@ -74,8 +74,7 @@ inline QList<Entry> entries(const QByteArray& file)
     };
     for (qsizetype at = 0; at + 102 <= file.size(); at += 102) {
         const qint16 mark = qint16(quint8(file[at + 100]) | (quint8(file[at + 101]) << 8));
-        out.append(
-            {text(at, 20), text(at + 20, 50), text(at + 70, 10), text(at + 80, 10), text(at + 90, 10), mark});
+        out.append({text(at, 20), text(at + 20, 50), text(at + 70, 10), text(at + 80, 10), text(at + 90, 10), mark});
     }
     return out;
 }

@@ -23,6 +23,7 @@ inline void addRefusedSaveRows()
     QTest::addColumn<QString>("reason");
     QTest::newRow("file too large") << false << pick("Tiedosto on liian suuri", "Filen är för stor");
     QTest::newRow("could not be read") << true
-        << pick("Tiedostoa ei voitu lukea, joten sitä ei korvattu", "Filen kunde inte läsas och ersattes därför inte");
+                                       << pick("Tiedostoa ei voitu lukea, joten sitä ei korvattu",
+                                               "Filen kunde inte läsas och ersattes därför inte");
 }
 } // namespace edition

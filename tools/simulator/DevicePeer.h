@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QObject>
+
 #include <functional>
 
 // A device at the far end of the simulated serial line. The endpoint hands it

@@ -120,14 +120,14 @@ void PhonePeer::commandLine(const QByteArray& line)
     } else if (cmd.startsWith("AT+CPIN=")) {
         const QByteArray pin = line.mid(8).replace('"', "");
         if (m_options.sim != Sim::Pin) {
-            error(m_options.sim == Sim::Puk ? 12 : 3, false);  // PUK needed / not allowed
+            error(m_options.sim == Sim::Puk ? 12 : 3, false); // PUK needed / not allowed
         } else if (pin == m_options.pin) {
             m_options.sim = Sim::Ready;
             reply("OK");
         } else {
             if (--m_options.pinAttempts <= 0)
                 m_options.sim = Sim::Puk;
-            error(16, false);  // incorrect password
+            error(16, false); // incorrect password
         }
     } else if (cmd.startsWith("AT+CPINR")) {
         reply("+CPINR: SIM PIN," + QByteArray::number(std::max(m_options.pinAttempts, 0)) + ",3\r\n\r\nOK");
@@ -159,7 +159,7 @@ void PhonePeer::commandLine(const QByteArray& line)
                 closeDevice();
         }
     } else {
-        error(4, false);  // operation not supported
+        error(4, false); // operation not supported
     }
 }
 
@@ -182,7 +182,8 @@ void PhonePeer::pduEnd(bool send)
     const QByteArray bytes = QByteArray::fromHex(hex);
     const int centreOctets = bytes.isEmpty() ? 0 : 1 + quint8(bytes[0]);
     if (bytes.size() - centreOctets != announced)
-        return problem(QStringLiteral("AT+CMGS announced %1 octets, %2 came").arg(announced).arg(bytes.size() - centreOctets));
+        return problem(
+            QStringLiteral("AT+CMGS announced %1 octets, %2 came").arg(announced).arg(bytes.size() - centreOctets));
     if ((quint8(bytes[centreOctets]) & 0x03) != 0x01)
         return problem(QStringLiteral("not an SMS-SUBMIT"));
 
@@ -208,7 +209,8 @@ void PhonePeer::pduEnd(bool send)
         return;
     if (m_options.refuse.contains(toKey)) {
         const int code = m_options.refuse.value(toKey);
-        record({{QStringLiteral("event"), QStringLiteral("refused")}, {QStringLiteral("destination"), to},
+        record({{QStringLiteral("event"), QStringLiteral("refused")},
+                {QStringLiteral("destination"), to},
                 {QStringLiteral("code"), code}});
         error(code, true);
         return;

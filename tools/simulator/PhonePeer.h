@@ -37,10 +37,10 @@ public:
         Sim sim = Sim::Ready;
         QByteArray pin = "1234";
         int pinAttempts = 3;
-        int registration = 1;  // +CREG state: 1 home, 5 roaming, 0 not searching, 2 searching, 3 denied
+        int registration = 1; // +CREG state: 1 home, 5 roaming, 0 not searching, 2 searching, 3 denied
         int rssi = 20;
-        QHash<QByteArray, int> refuse;  // destination -> +CMS ERROR code
-        QSet<QByteArray> silentFor;     // destinations that get no answer
+        QHash<QByteArray, int> refuse; // destination -> +CMS ERROR code
+        QSet<QByteArray> silentFor;    // destinations that get no answer
         Hostile hostile = Hostile::None;
         quint32 seed = 1;
     };
@@ -58,7 +58,7 @@ public:
 private:
     void commandLine(const QByteArray& line);
     void pduEnd(bool send);
-    void reply(const QByteArray& lines);  // wraps in CR LF, adds noise when hostile
+    void reply(const QByteArray& lines); // wraps in CR LF, adds noise when hostile
     void error(int code, bool cms);
     void record(QJsonObject o);
 
@@ -66,7 +66,7 @@ private:
     bool m_echo = true;
     bool m_numericErrors = false;
     bool m_pduMode = false;
-    int m_pduLength = -1;  // >= 0 while a PDU is being typed
+    int m_pduLength = -1; // >= 0 while a PDU is being typed
     QByteArray m_line;
     int m_messageRef = 0;
     QList<QByteArray> m_commands;

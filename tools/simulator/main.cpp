@@ -12,8 +12,8 @@
 #include <QJsonDocument>
 
 #include <csignal>
-#include <memory>
 #include <cstdio>
+#include <memory>
 #include <unistd.h>
 
 namespace {
@@ -38,21 +38,25 @@ int main(int argc, char** argv)
     const QCommandLineOption rssi(QStringLiteral("rssi"), "Phone: +CSQ signal (0-31, 99 unknown).", "n", "20");
     const QCommandLineOption silentFor(QStringLiteral("silent-for"), "Phone: never answer a message to this number.",
                                        "number");
-    const QCommandLineOption dial(QStringLiteral("dial"), "What a dial brings: connect, silent, no-carrier, busy.", "mode",
-                                  "connect");
-    const QCommandLineOption delay(QStringLiteral("connect-delay"), "Milliseconds from the dial to CONNECT.", "ms", "300");
+    const QCommandLineOption dial(QStringLiteral("dial"), "What a dial brings: connect, silent, no-carrier, busy.",
+                                  "mode", "connect");
+    const QCommandLineOption delay(QStringLiteral("connect-delay"), "Milliseconds from the dial to CONNECT.", "ms",
+                                   "300");
     const QCommandLineOption connectText(QStringLiteral("connect-text"), "The modem's connect message.", "text",
                                          "CONNECT 9600");
-    const QCommandLineOption dms(QStringLiteral("dms"), "Packet network first: prompt MERIVOX, confirm the address with Com.");
+    const QCommandLineOption dms(QStringLiteral("dms"),
+                                 "Packet network first: prompt MERIVOX, confirm the address with Com.");
     const QCommandLineOption promptDelay(QStringLiteral("prompt-delay"), "Milliseconds from CONNECT to MERIVOX.", "ms",
                                          "1200");
     const QCommandLineOption refuse(QStringLiteral("refuse"),
                                     "Refuse messages to this number (repeatable); a phone answers +CMS ERROR with "
                                     "the code after \"=\" (default 21).",
                                     "number[=code]");
-    const QCommandLineOption answer(QStringLiteral("answer"), "Answer to frames: normal, none, garbled.", "mode", "normal");
+    const QCommandLineOption answer(QStringLiteral("answer"), "Answer to frames: normal, none, garbled.", "mode",
+                                    "normal");
     const QCommandLineOption answerDelay(QStringLiteral("answer-delay"), "Milliseconds before the answer.", "ms", "0");
-    const QCommandLineOption log(QStringLiteral("log"), "Append one JSON line per accepted message to this file.", "file");
+    const QCommandLineOption log(QStringLiteral("log"), "Append one JSON line per accepted message to this file.",
+                                 "file");
     const QCommandLineOption link(QStringLiteral("link"), "Also make this symbolic link to the device.", "path");
     const QCommandLineOption trace(QStringLiteral("trace"), "Show the traffic on standard error.");
     const QCommandLineOption hostile(QStringLiteral("hostile"),
@@ -62,8 +66,9 @@ int main(int argc, char** argv)
     const QCommandLineOption seed(QStringLiteral("seed"), "Seed of the hostile modes' noise.", "n", "1");
     const QCommandLineOption closeDelay(QStringLiteral("close-delay"),
                                         "Milliseconds from the last bytes to the device vanishing.", "ms", "50");
-    p.addOptions({device, dial, delay, connectText, dms, promptDelay, refuse, answer, answerDelay, log, link, trace,
-                  hostile, seed, closeDelay, sim, pin, pinAttempts, registration, rssi, silentFor});
+    p.addOptions({device,     dial,        delay, connectText, dms,          promptDelay, refuse,
+                  answer,     answerDelay, log,   link,        trace,        hostile,     seed,
+                  closeDelay, sim,         pin,   pinAttempts, registration, rssi,        silentFor});
     p.process(app);
 
     QFile logFile;

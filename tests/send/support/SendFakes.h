@@ -1,11 +1,12 @@
 #pragma once
 #include "send/SendDriver.h"
 #include "send/SendLines.h"
-#include "send/Transport.h"
 #include "send/SendPanel.h"
 #include "send/SerialLine.h"
+#include "send/Transport.h"
 
 #include <QStringList>
+
 #include <functional>
 
 // Records what the send does to the progress panel.
