@@ -1,5 +1,6 @@
 #include "platform/DataFile.h"
 
+#include "platform/Logging.h"
 #include "platform/MessageBox.h"
 
 #include <QDir>
@@ -102,6 +103,7 @@ DataFileRead readDataFileUpTo(const QString& path, QByteArray* bytes, int* error
             *errorCode = e;
         if (e != NotRegularFileError)
             unreadableFiles().insert(fileKey(path));
+        qCWarning(lcFiles).noquote() << "reading" << path << "failed:" << fileErrorText(e);
         bytes->clear();
         return DataFileRead::Failed;
     };
