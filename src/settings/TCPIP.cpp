@@ -1,6 +1,7 @@
 #include "settings/TCPIP.h"
 
 #include "platform/MessageBox.h"
+#include "platform/Named.h"
 #include "settings/ProfileSettings.h"
 #include "settings/Profiles.h"
 #include "settings/SettingsMessages.h"
@@ -15,12 +16,6 @@
 #include <QPushButton>
 
 namespace {
-
-template <typename T> T* named(T* widget, const QString& name)
-{
-    widget->setObjectName(name);
-    return widget;
-}
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "settings/asetukset.h"
 
+#include "platform/Named.h"
 #include "settings/ProfileSettings.h"
 #include "settings/Profiles.h"
 #include "settings/SettingsMessages.h"
@@ -20,12 +21,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-template <typename T> T* named(T* widget, const QString& name)
-{
-    widget->setObjectName(name);
-    return widget;
-}
 
 QRadioButton* option(const QString& array, int index, const QString& text, QWidget* parent)
 {
@@ -50,10 +45,9 @@ template <std::size_t N> void check(const std::array<QRadioButton*, N>& group, s
 
 template <std::size_t N> std::optional<int> checkedOption(const std::array<QRadioButton*, N>& group)
 {
-    for (int k = 0; k < int(N); ++k) {
+    for (int k = 0; k < int(N); ++k)
         if (group[k]->isChecked())
             return k;
-    }
     return std::nullopt;
 }
 

@@ -3,6 +3,7 @@
 #include "directory/RecipientGrid.h"
 #include "platform/AppIcon.h"
 #include "platform/BoxPalette.h"
+#include "platform/Named.h"
 #include "platform/Twips.h"
 #include "shell/ProgressPanel.h"
 #include "shell/ShellTexts.h"
@@ -29,12 +30,6 @@ constexpr int kLabel4Right = 7510;
 // The note's left edge (the message box's text) and its least gap to the counter.
 constexpr int kNoteLeft = 336;
 constexpr int kNoteGap = 120;
-
-template <typename W> W* named(W* widget, const char* name)
-{
-    widget->setObjectName(QString::fromUtf8(name));
-    return widget;
-}
 
 QFrame* panel3D(QWidget* parent, const char* name, const QRect& rect, QFrame::Shadow shadow)
 {
