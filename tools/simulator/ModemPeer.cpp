@@ -26,13 +26,7 @@ bool ModemPeer::hostileFromName(const QString& name, Hostile* out)
         {"close-mid-frame", Hostile::CloseMidFrame},
         {"close-after-answer", Hostile::CloseAfterAnswer},
     };
-    for (const auto& [n, h] : names) {
-        if (name == QLatin1String(n)) {
-            *out = h;
-            return true;
-        }
-    }
-    return false;
+    return modeFromName(names, name, out);
 }
 
 bool ModemPeer::noisy() const

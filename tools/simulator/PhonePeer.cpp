@@ -32,13 +32,7 @@ bool PhonePeer::hostileFromName(const QString& name, Hostile* out)
         {"close-in-command-mode", Hostile::CloseInCommandMode},
         {"close-after-prompt", Hostile::CloseAfterPrompt},
     };
-    for (const auto& [n, h] : names) {
-        if (name == QLatin1String(n)) {
-            *out = h;
-            return true;
-        }
-    }
-    return false;
+    return modeFromName(names, name, out);
 }
 
 PhonePeer::PhonePeer(Options options) : m_options(std::move(options)), m_noise(m_options.seed) {}
