@@ -19,6 +19,7 @@
 #include "platform/Comm1.h"
 #include "send/DialUpSession.h"
 #include "send/DirectoryFileRecipients.h"
+#include "send/ReceiveWait.h"
 #include "send/SendDriver.h"
 #include "send/SerialLine.h"
 #include "send/Ucp.h"
