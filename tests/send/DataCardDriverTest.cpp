@@ -85,9 +85,12 @@ private slots:
     void faultsEndThroughTheErrorExit_data()
     {
         QTest::addColumn<QString>("fault");
-        QTest::newRow("device vanishes") << "vanish";
-        QTest::newRow("cancel while waiting") << "cancel";
-        QTest::newRow("port cannot be opened") << "noport";
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QStringList>("notSent"); // listed after the reported lines, never logged
+        QTest::newRow("device vanishes") << "vanish" << kFailed << QStringList{};
+        QTest::newRow("cancel while waiting") << "cancel" << QStringLiteral("Yhteydenotto keskeytetty")
+                                              << QStringList{QString::fromUtf8("Ei lähetetty, Eino, 0402222222")};
+        QTest::newRow("port cannot be opened") << "noport" << kFailed << QStringList{};
     }
     void faultsEndThroughTheErrorExit()
     {
@@ -110,12 +113,15 @@ private slots:
         }
         rig.driver.lähetä_Click();
 
-        QCOMPARE(rig.panel.status, kFailed);
+        QTEST(rig.panel.status, "status");
         QCOMPARE(rig.driver.state(), SendDriver::State::Finished);
         QVERIFY(rig.panel.buttonEnabled);
         QVERIFY(!rig.line.isOpen());
-        QVERIFY(rig.panel.results.size() <= 1);
-        QCOMPARE(rig.log.lines.size(), rig.panel.results.size());
+        QFETCH(QStringList, notSent);
+        const QStringList reported = rig.panel.results.mid(0, rig.panel.results.size() - notSent.size());
+        QCOMPARE(rig.panel.results.mid(reported.size()), notSent);
+        QVERIFY(reported.size() <= 1);
+        QCOMPARE(rig.log.lines.size(), reported.size());
         QVERIFY(!rig.peer.commands().contains("0402222222"));
     }
 };

@@ -197,9 +197,10 @@ private slots:
         };
         ScaledClock clock(10);
         rig.driver.lähetä_Click();
-        QVERIFY(rig.panel.statuses.contains(kCancelled));
-        QCOMPARE(rig.panel.status, kFailed);
-        QVERIFY(rig.panel.results.isEmpty());
+        // The send ends with the cancel's status; both recipients are listed as not sent, neither logged.
+        QCOMPARE(rig.panel.status, kCancelled);
+        QCOMPARE(rig.panel.results, (QStringList{QString::fromUtf8("Ei lähetetty, A, 0401111111"),
+                                                 QString::fromUtf8("Ei lähetetty, B, 0402222222")}));
         QVERIFY(rig.log.lines.isEmpty());
         QCOMPARE(rig.line.written().count("ATDT0200\r"), 1);
         QCOMPARE(rig.line.written().count("+++"), 1);
