@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -30,10 +31,10 @@ inline QByteArray readWholeFile(const QString& path)
     return f.readAll();
 }
 
-#define FUZZ_CHECK(cond)                                                                                     \
-    do {                                                                                                     \
-        if (!(cond)) {                                                                                       \
-            fprintf(stderr, "check failed at %s:%d: %s\n", __FILE__, __LINE__, #cond);                       \
-            abort();                                                                                         \
-        }                                                                                                    \
+#define FUZZ_CHECK(cond)                                                                                               \
+    do {                                                                                                               \
+        if (!(cond)) {                                                                                                 \
+            fprintf(stderr, "check failed at %s:%d: %s\n", __FILE__, __LINE__, #cond);                                 \
+            abort();                                                                                                   \
+        }                                                                                                              \
     } while (0)

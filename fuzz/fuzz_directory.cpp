@@ -66,9 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     RecipientDirectory dir(folder);
     for (int op = 0; op < 24 && in.remaining_bytes() > 0; ++op) {
         switch (in.ConsumeIntegralInRange(0, 8)) {
-        case 0:
-            dir.LoadPage(in.ConsumeIntegralInRange(0, 40));
-            break;
+        case 0: dir.LoadPage(in.ConsumeIntegralInRange(0, 40)); break;
         case 1:
         case 2:
             if (dir.pageTop >= 0) {
@@ -87,10 +85,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         case 4: {
             const qint16 mode = qint16(in.ConsumeIntegralInRange(0, 3));
             if (mode == RecipientDirectory::MarkGroup) {
-                dir.groupKey =
-                    QString::fromLatin1(QByteArray::fromStdString(in.ConsumeRandomLengthString(10)))
-                        .trimmed()
-                        .toUpper();
+                dir.groupKey = QString::fromLatin1(QByteArray::fromStdString(in.ConsumeRandomLengthString(10)))
+                                   .trimmed()
+                                   .toUpper();
                 dir.groupMark = in.ConsumeBool() ? -1 : 0;
             }
             const int result = dir.RewriteDirectory(mode);
@@ -150,8 +147,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             if (dir.pageTop >= 0) {
                 const int index = 20 + in.ConsumeIntegralInRange(0, 27);
                 if (RecipientDirectory::isBoxIndex(index))
-                    dir.markGroupFromBox(index, QString::fromLatin1(QByteArray::fromStdString(
-                                                    in.ConsumeRandomLengthString(10))));
+                    dir.markGroupFromBox(
+                        index, QString::fromLatin1(QByteArray::fromStdString(in.ConsumeRandomLengthString(10))));
             }
             break;
         }

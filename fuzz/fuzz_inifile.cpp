@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
 #include <cstdlib>
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -31,8 +32,8 @@ QString spell(const char* name, bool upper, bool padded)
 QString readKey(const QString& file, int s, int k)
 {
     QString out;
-    inifile::getPrivateProfileString(QString::fromLatin1(kSections[s]), QString::fromLatin1(kKeys[k]), &out,
-                                     4096, file);
+    inifile::getPrivateProfileString(QString::fromLatin1(kSections[s]), QString::fromLatin1(kKeys[k]), &out, 4096,
+                                     file);
     return out;
 }
 

@@ -7,12 +7,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#define FUZZ_CHECK(cond)                                                                                     \
-    do {                                                                                                     \
-        if (!(cond)) {                                                                                       \
-            fprintf(stderr, "check failed at %s:%d: %s\n", __FILE__, __LINE__, #cond);                       \
-            abort();                                                                                         \
-        }                                                                                                    \
+#define FUZZ_CHECK(cond)                                                                                               \
+    do {                                                                                                               \
+        if (!(cond)) {                                                                                                 \
+            fprintf(stderr, "check failed at %s:%d: %s\n", __FILE__, __LINE__, #cond);                                 \
+            abort();                                                                                                   \
+        }                                                                                                              \
     } while (0)
 
 using namespace sendual;

@@ -61,7 +61,7 @@ std::optional<ServerAddress> parseServer(const std::string& raw, int defaultPort
             portText = text.substr(colon + 1);
             hasPort = true;
         } else {
-            a.host = text;  // a name, an IPv4 address or a bare IPv6 address
+            a.host = text; // a name, an IPv4 address or a bare IPv6 address
         }
     }
     if (a.host.empty())

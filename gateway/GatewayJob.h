@@ -17,8 +17,8 @@ struct ServerAddress {
 std::optional<ServerAddress> parseServer(const std::string& text, int defaultPort);
 
 struct MessageFile {
-    std::string message;  // line 1, bytes as stored
-    std::string sender;   // line 2
+    std::string message; // line 1, bytes as stored
+    std::string sender;  // line 2
 };
 
 // Splits file bytes into lines at CR LF (a lone LF also ends a line); a last

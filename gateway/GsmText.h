@@ -29,4 +29,12 @@ ShortMessage encodeShortMessage(const std::u32string& text);
 // for characters outside both tables; *missing counts them when given.
 std::vector<uint8_t> toGsm(const std::u32string& text, int* missing = nullptr);
 
+// The text a handset shows for a short message: GSM 03.38 septets (escape pairs
+// read through the extension table, an unknown one as a space) or Latin-1.
+std::u32string shownText(const ShortMessage& message);
+
+// The character at one position of the GSM 03.38 default alphabet; "?" for
+// anything but 0..127 and for the escape code.
+char32_t gsmDefaultCharacter(uint8_t septet);
+
 } // namespace sendual

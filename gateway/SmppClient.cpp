@@ -1,4 +1,5 @@
 #include "SmppClient.h"
+
 #include "sendual.h"
 
 #include <cerrno>
@@ -126,10 +127,8 @@ SmppConnection::Read SmppConnection::receive(Bytes* pdu, Clock::time_point deadl
             pdu->assign(m_buffer.begin(), m_buffer.begin() + length);
             m_buffer.erase(m_buffer.begin(), m_buffer.begin() + length);
             return Read::Pdu;
-        case Frame::Malformed:
-            return Read::Broken;
-        case Frame::NeedMore:
-            break;
+        case Frame::Malformed: return Read::Broken;
+        case Frame::NeedMore: break;
         }
         if (!waitFor(m_fd, POLLIN, deadline))
             return Read::Timeout;
@@ -146,8 +145,11 @@ SmppConnection::Read SmppConnection::receive(Bytes* pdu, Clock::time_point deadl
 namespace {
 
 class Session {
+    using Outcome = DestinationOutcome;
+
 public:
-    Session(const SessionJob& job, const SessionOptions& options) : m_job(job), m_options(options)
+    Session(const SessionJob& job, const SessionOptions& options)
+        : m_job(job), m_options(options), m_outcomes(job.destinations.size())
     {
         if (options.onWrite)
             m_connection.setWriteObserver(options.onWrite);
@@ -160,7 +162,7 @@ public:
         if (bind.empty())
             return SENDUAL_BAD_INPUT;
         if (m_job.destinations.empty())
-            return SENDUAL_OK;  // nothing to hand over, so nothing can fail
+            return SENDUAL_OK; // nothing to hand over, so nothing can fail
         if (!m_connection.connect(m_job.server, m_options.connectTimeout))
             return SENDUAL_NO_CONNECTION;
         if (!m_connection.send(bind, responseDeadline()))
@@ -197,15 +199,11 @@ private:
     bool answerRequest(const PduHeader& h)
     {
         if (h.commandId & cmd::responseBit)
-            return true;  // a late or stray answer: nothing waits for it
+            return true; // a late or stray answer: nothing waits for it
         switch (h.commandId) {
-        case cmd::enquireLink:
-            return m_connection.send(encodeEnquireLinkResp(h.sequence), responseDeadline());
-        case cmd::unbind:
-            m_connection.send(encodeUnbindResp(h.sequence), responseDeadline());
-            return false;
-        default:
-            return m_connection.send(encodeGenericNack(h.sequence, status::invalidCommandId), responseDeadline());
+        case cmd::enquireLink: return m_connection.send(encodeEnquireLinkResp(h.sequence), responseDeadline());
+        case cmd::unbind: m_connection.send(encodeUnbindResp(h.sequence), responseDeadline()); return false;
+        default: return m_connection.send(encodeGenericNack(h.sequence, status::invalidCommandId), responseDeadline());
         }
     }
 
@@ -224,12 +222,9 @@ private:
         for (;;) {
             switch (m_connection.receive(&pdu, deadline)) {
             case SmppConnection::Read::Timeout:
-            case SmppConnection::Read::Closed:
-                return SENDUAL_CONNECTION_LOST;
-            case SmppConnection::Read::Broken:
-                return broken();
-            case SmppConnection::Read::Pdu:
-                break;
+            case SmppConnection::Read::Closed: return SENDUAL_CONNECTION_LOST;
+            case SmppConnection::Read::Broken: return broken();
+            case SmppConnection::Read::Pdu: break;
             }
             const PduHeader h = readHeader(pdu.data());
             if (h.sequence == bindSequence && h.commandId == cmd::genericNack)
@@ -290,9 +285,11 @@ private:
                                                     classifyDestination(m_job.destinations[index]),
                                                     m_job.message.dataCoding, m_job.message.octets);
                 if (submit.empty()) {
-                    m_refused = true;  // an address SMPP cannot carry; the others still go
+                    m_refused = true; // an address SMPP cannot carry; the others still go
+                    m_outcomes[index] = {Outcome::State::Refused, status::invalidDestinationAddress, {}};
                     continue;
                 }
+                m_outcomes[index].state = Outcome::State::NoAnswer;
                 batch.insert(batch.end(), submit.begin(), submit.end());
                 m_inFlight[sequence] = {index, sent};
             }
@@ -311,15 +308,12 @@ private:
             case SmppConnection::Read::Timeout:
                 for (const auto& [sequence, f] : m_inFlight) {
                     if (f.deadline <= Clock::now())
-                        return SENDUAL_CONNECTION_LOST;  // the server stopped answering
+                        return SENDUAL_CONNECTION_LOST; // the server stopped answering
                 }
-                continue;  // a retry pause is over
-            case SmppConnection::Read::Closed:
-                return SENDUAL_CONNECTION_LOST;
-            case SmppConnection::Read::Broken:
-                return broken();
-            case SmppConnection::Read::Pdu:
-                break;
+                continue; // a retry pause is over
+            case SmppConnection::Read::Closed: return SENDUAL_CONNECTION_LOST;
+            case SmppConnection::Read::Broken: return broken();
+            case SmppConnection::Read::Pdu: break;
             }
             const PduHeader h = readHeader(pdu.data());
             const auto it = m_inFlight.find(h.sequence);
@@ -327,14 +321,23 @@ private:
                 const size_t answered = it->second.index;
                 m_inFlight.erase(it);
                 uint32_t code = h.status;
+                std::string messageId;
                 if (h.commandId == cmd::genericNack) {
                     code = code == status::ok ? status::invalidCommandId : code;
                 } else {
                     const auto r = decodeSubmitSmResp(pdu.data(), pdu.size());
                     code = r ? r->header.status : status::invalidCommandLength;
+                    if (r)
+                        messageId = r->id;
                 }
-                if (code != status::ok && !mayRetry(answered, code))
+                if (code == status::ok) {
+                    m_outcomes[answered] = {Outcome::State::Accepted, 0, std::move(messageId)};
+                } else if (mayRetry(answered, code)) {
+                    m_outcomes[answered].state = Outcome::State::NotAttempted;
+                } else {
                     m_refused = true;
+                    m_outcomes[answered] = {Outcome::State::Refused, code, {}};
+                }
                 continue;
             }
             if (!answerRequest(h))
@@ -362,8 +365,13 @@ private:
         m_connection.close();
     }
 
+public:
+    std::vector<Outcome>& outcomes() { return m_outcomes; }
+
+private:
     const SessionJob& m_job;
     const SessionOptions& m_options;
+    std::vector<Outcome> m_outcomes;
     SmppConnection m_connection;
     uint32_t m_sequence = 0;
     size_t m_next = 0;
@@ -375,9 +383,13 @@ private:
 
 } // namespace
 
-int runSession(const SessionJob& job, const SessionOptions& options)
+int runSession(const SessionJob& job, const SessionOptions& options, std::vector<DestinationOutcome>* outcomes)
 {
-    return Session(job, options).run();
+    Session session(job, options);
+    const int result = session.run();
+    if (outcomes)
+        *outcomes = std::move(session.outcomes());
+    return result;
 }
 
 } // namespace sendual

@@ -18,8 +18,8 @@ namespace sendual {
 struct SessionOptions {
     std::chrono::milliseconds connectTimeout{10000};
     std::chrono::milliseconds responseTimeout{10000};
-    size_t window = 10;       // submit_sm requests in flight at once
-    int throttleRetries = 3;  // resubmits of one address the server throttled or queued out
+    size_t window = 10;      // submit_sm requests in flight at once
+    int throttleRetries = 3; // resubmits of one address the server throttled or queued out
     std::chrono::milliseconds throttlePause{1000};
     // Called after every write on the socket with the socket and the octets
     // written by that one call; lets tests see how the session uses the wire.
@@ -36,8 +36,18 @@ struct SessionJob {
     std::vector<std::string> destinations;
 };
 
-// The result codes of sendual.h.
-int runSession(const SessionJob& job, const SessionOptions& options);
+// What became of one destination of a session, in the order of the job's list.
+struct DestinationOutcome {
+    enum class State { NotAttempted, NoAnswer, Accepted, Refused };
+    State state = State::NotAttempted;
+    uint32_t commandStatus = 0; // the refusing answer's status
+    std::string messageId;      // the accepting answer's message_id
+};
+
+// The result codes of sendual.h. When `outcomes` is given it ends up with one
+// entry per destination of the job.
+int runSession(const SessionJob& job, const SessionOptions& options,
+               std::vector<DestinationOutcome>* outcomes = nullptr);
 
 class SmppConnection {
 public:
@@ -57,7 +67,10 @@ public:
     // True when a whole PDU is already read and waits in the buffer.
     bool hasPending() const;
     void close();
-    void setWriteObserver(std::function<void(int, const uint8_t*, size_t)> observer) { m_onWrite = std::move(observer); }
+    void setWriteObserver(std::function<void(int, const uint8_t*, size_t)> observer)
+    {
+        m_onWrite = std::move(observer);
+    }
 
 private:
     int m_fd = -1;

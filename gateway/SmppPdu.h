@@ -32,6 +32,7 @@ namespace status {
 constexpr uint32_t ok = 0x00;
 constexpr uint32_t invalidCommandLength = 0x02;
 constexpr uint32_t invalidCommandId = 0x03;
+constexpr uint32_t invalidDestinationAddress = 0x0B;
 constexpr uint32_t messageQueueFull = 0x14;
 constexpr uint32_t throttled = 0x58;
 } // namespace status
@@ -91,7 +92,7 @@ Bytes encodeGenericNack(uint32_t sequence, uint32_t status);
 // header is read then. std::nullopt for a body that does not parse.
 struct Response {
     PduHeader header;
-    std::string id;  // system_id of a bind answer, message_id of a submit answer
+    std::string id; // system_id of a bind answer, message_id of a submit answer
 };
 std::optional<Response> decodeBindTransmitterResp(const uint8_t* data, size_t size);
 std::optional<Response> decodeSubmitSmResp(const uint8_t* data, size_t size);

@@ -4,17 +4,20 @@
 #include "GsmText.h"
 #include "SmppClient.h"
 
+#include <algorithm>
+#include <cstring>
 #include <exception>
+#include <vector>
 
 namespace {
 
-std::string text(const char* s)
-{
-    return s ? std::string(s) : std::string();
-}
+// The outcomes of the calling thread's last call, for sendual_outcomes().
+thread_local std::vector<sendual::DestinationOutcome> lastOutcomes;
 
-int16_t send(char* server, char* userName, char* password, char* messageFile, char* addressFile,
-             char* clientName, int16_t port, int16_t flag)
+std::string text(const char* s) { return s ? std::string(s) : std::string(); }
+
+int16_t send(char* server, char* userName, char* password, char* messageFile, char* addressFile, char* clientName,
+             int16_t port, int16_t flag)
 {
     using namespace sendual;
     // The port travels as a signed 16-bit value; read back as unsigned it covers
@@ -22,6 +25,8 @@ int16_t send(char* server, char* userName, char* password, char* messageFile, ch
     const auto address = parseServer(text(server), uint16_t(port));
     const auto message = readMessageFile(text(messageFile));
     const auto destinations = readAddressFile(text(addressFile));
+    if (destinations)
+        lastOutcomes.assign(destinations->size(), {}); // each one not attempted until the session says more
     if (!address || !message || !destinations)
         return SENDUAL_BAD_INPUT;
     // SMPP 3.4 allows 20 characters of source address; a longer sender is refused
@@ -43,18 +48,39 @@ int16_t send(char* server, char* userName, char* password, char* messageFile, ch
         options.connectTimeout = std::chrono::seconds(flag);
         options.responseTimeout = std::chrono::seconds(flag);
     }
-    return int16_t(runSession(job, options));
+    return int16_t(runSession(job, options, &lastOutcomes));
 }
 
 } // namespace
 
-extern "C" int16_t sendual_ordinal1(char* server, char* userName, char* password, char* messageFile,
-                                    char* addressFile, char* clientName, int16_t port, int16_t flag)
+extern "C" int16_t sendual_ordinal1(char* server, char* userName, char* password, char* messageFile, char* addressFile,
+                                    char* clientName, int16_t port, int16_t flag)
 {
     // No exception may cross the C boundary (an allocation failure, say).
     try {
+        lastOutcomes.clear();
         return send(server, userName, password, messageFile, addressFile, clientName, port, flag);
     } catch (...) {
         return SENDUAL_CONNECTION_LOST;
     }
+}
+
+extern "C" int32_t sendual_outcomes(sendual_outcome* outcomes, int32_t capacity)
+{
+    using State = sendual::DestinationOutcome::State;
+    const size_t filled = outcomes ? std::min(lastOutcomes.size(), size_t(std::max(capacity, 0))) : 0;
+    for (size_t i = 0; i < filled; ++i) {
+        const auto& o = lastOutcomes[i];
+        sendual_outcome& out = outcomes[i];
+        std::memset(&out, 0, sizeof out);
+        switch (o.state) {
+        case State::Accepted: out.state = SENDUAL_ACCEPTED; break;
+        case State::Refused: out.state = SENDUAL_REFUSED; break;
+        case State::NoAnswer: out.state = SENDUAL_NO_ANSWER; break;
+        case State::NotAttempted: out.state = SENDUAL_NOT_ATTEMPTED; break;
+        }
+        out.commandStatus = o.commandStatus;
+        std::memcpy(out.messageId, o.messageId.data(), std::min(o.messageId.size(), sizeof out.messageId - 1));
+    }
+    return int32_t(std::min<size_t>(lastOutcomes.size(), INT32_MAX));
 }

@@ -35,6 +35,30 @@
  * 0) or, when it holds a character GSM lacks, as Latin-1 (data coding 3); the
  * sender line is the source address, refused when longer than SMPP's 20
  * characters. It writes no file. Any result other than 0 is a failure:
+ *
+ * A second entry tells, after a call, what became of each address of that
+ * call's address file (one per line, in file order):
+ *
+ *   int32_t sendual_outcomes(sendual_outcome* outcomes, int32_t capacity);
+ *
+ * It fills at most `capacity` elements and returns how many addresses the last
+ * sendual_ordinal1 call of the calling thread had (0 before the first call, and
+ * after a call whose address file could not be read). `outcomes` may be null
+ * when `capacity` is 0, to learn the count. Each element says:
+ *
+ *   state          SENDUAL_ACCEPTED      the server accepted the submit_sm
+ *                  SENDUAL_REFUSED       the server answered with an error (or
+ *                                        the address cannot be carried by SMPP)
+ *                  SENDUAL_NOT_ATTEMPTED never submitted (no connection, bind
+ *                                        refused, lost before its turn)
+ *                  SENDUAL_NO_ANSWER     submitted, no answer before the call ended
+ *   commandStatus  the SMPP command_status of the refusing answer, else 0
+ *   messageId      the server's message_id of an accepted submit (at most 64
+ *                  octets), NUL-terminated; empty otherwise
+ *
+ * Callers that know only the first entry keep working: it and its result are
+ * unchanged. Look the second one up by name (SENDUAL_OUTCOMES_NAME) and fall
+ * back to the one result when it is missing (an older library).
  */
 #ifndef SENDUAL_H
 #define SENDUAL_H
@@ -47,21 +71,39 @@ extern "C" {
 
 enum {
     SENDUAL_OK = 0,
-    SENDUAL_BAD_INPUT = 1,        /* unreadable file, field too long, bad server text */
-    SENDUAL_NO_CONNECTION = 2,    /* host not found, connection refused or timed out */
-    SENDUAL_BIND_REFUSED = 3,     /* bind_transmitter answered with a non-zero status */
-    SENDUAL_SUBMIT_REFUSED = 4,   /* at least one submit_sm refused; the rest were sent */
-    SENDUAL_CONNECTION_LOST = 5,  /* closed by the server, a response time-out or a broken stream */
+    SENDUAL_BAD_INPUT = 1,       /* unreadable file, field too long, bad server text */
+    SENDUAL_NO_CONNECTION = 2,   /* host not found, connection refused or timed out */
+    SENDUAL_BIND_REFUSED = 3,    /* bind_transmitter answered with a non-zero status */
+    SENDUAL_SUBMIT_REFUSED = 4,  /* at least one submit_sm refused; the rest were sent */
+    SENDUAL_CONNECTION_LOST = 5, /* closed by the server, a response time-out or a broken stream */
 };
 
 #define SENDUAL_ENTRY_NAME "sendual_ordinal1"
+#define SENDUAL_OUTCOMES_NAME "sendual_outcomes"
 
-typedef int16_t (*sendual_entry_fn)(char* server, char* userName, char* password, char* messageFile,
-                                    char* addressFile, char* clientName, int16_t port, int16_t flag);
+enum {
+    SENDUAL_ACCEPTED = 0,
+    SENDUAL_REFUSED = 1,
+    SENDUAL_NOT_ATTEMPTED = 2,
+    SENDUAL_NO_ANSWER = 3,
+};
+
+typedef struct sendual_outcome {
+    int32_t state;
+    uint32_t commandStatus;
+    char messageId[65];
+} sendual_outcome;
+
+typedef int16_t (*sendual_entry_fn)(char* server, char* userName, char* password, char* messageFile, char* addressFile,
+                                    char* clientName, int16_t port, int16_t flag);
 
 __attribute__((visibility("default"))) int16_t sendual_ordinal1(char* server, char* userName, char* password,
-                                                                char* messageFile, char* addressFile,
-                                                                char* clientName, int16_t port, int16_t flag);
+                                                                char* messageFile, char* addressFile, char* clientName,
+                                                                int16_t port, int16_t flag);
+
+typedef int32_t (*sendual_outcomes_fn)(sendual_outcome* outcomes, int32_t capacity);
+
+__attribute__((visibility("default"))) int32_t sendual_outcomes(sendual_outcome* outcomes, int32_t capacity);
 
 #ifdef __cplusplus
 }

@@ -7,7 +7,7 @@
 #                   scripts/check-tidy.sh): clang-format and clang-tidy 14
 set -euo pipefail
 pkgs=(cmake ninja-build g++ pkg-config ccache qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev
-      xvfb xauth python3 libsmpp34-dev)
+      qt6-serialport-dev xvfb xauth python3 libsmpp34-dev libgammu-dev)
 for group in "$@"; do
   case "$group" in
     packaging) pkgs+=(debhelper dpkg-dev) ;;

@@ -9,11 +9,11 @@ struct ComposeDialogTexts {
     QString cancelButton;
     // `vakiov`
     QString standardCaption;
-    QString counterSuffix;       // after the remaining count
+    QString counterSuffix; // after the remaining count
     QString chooseButton;
     QString closeButton;
-    QString chooseFirst;         // "&Valitse" with no message selected
-    QString standardSaveFailed;  // "%1" is the file, "%2" the reason
+    QString chooseFirst;        // "&Valitse" with no message selected
+    QString standardSaveFailed; // "%1" is the file, "%2" the reason
 };
 
 const ComposeDialogTexts& composeDialogTexts();

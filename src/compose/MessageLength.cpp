@@ -1,31 +1,19 @@
 #include "compose/MessageLength.h"
 
 #include <algorithm>
+#include <climits>
 
-int countCharacters(const QString& text)
-{
-    int n = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
-            ++i;
-        ++n;
-    }
-    return n;
-}
+int countCharacters(const QString& text) { return int(std::min<qsizetype>(text.size(), INT_MAX)); }
 
 QString leftCharacters(const QString& text, int count)
 {
     if (count <= 0)
         return QString();
-    int n = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (n == count)
-            return text.left(i);
-        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
-            ++i;
-        ++n;
-    }
-    return text;
+    if (count >= text.size())
+        return text;
+    // A pair whose second half would be cut off goes as a whole.
+    const bool splitsPair = text.at(count - 1).isHighSurrogate() && text.at(count).isLowSurrogate();
+    return text.left(splitsPair ? count - 1 : count);
 }
 
 QString toCrLf(const QString& boxText)

@@ -6,8 +6,9 @@
 
 inline constexpr int kMessageCapacity = 160;
 
-// Number of characters: one per character (a character outside the basic plane
-// is one, not two), CR and LF one each.
+// Number of characters: one per character, CR and LF one each, and two for a
+// character outside the basic plane (an emoji), because every transport's
+// 160 counts it as the two it takes in the message.
 int countCharacters(const QString& text);
 
 // The first `count` characters of `text` (never half of a character).

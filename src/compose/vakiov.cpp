@@ -163,8 +163,7 @@ void vakiov::Command3D1_Click()
     const QString path = m_dataFolder + kStandardMessagesFileName;
     QString error;
     if (!saveStandardMessages(path, m_store, &error))
-        showMessage(composeDialogTexts().standardSaveFailed.arg(path, error), MsgIcon::Exclamation,
-                    MsgButtons::Ok);
+        showMessage(composeDialogTexts().standardSaveFailed.arg(path, error), MsgIcon::Exclamation, MsgButtons::Ok);
     if (m_selected < 0) {
         showMessage(composeDialogTexts().chooseFirst, MsgIcon::Exclamation, MsgButtons::Ok);
         return;
@@ -205,7 +204,4 @@ void vakiov::setRowSelected(int row, bool selected)
     m_text1[row]->setPalette(boxPalette(m_text1[row]->palette(), selected ? kSelectedColour : kRowColour));
 }
 
-QString vakiov::counterFor(int row)
-{
-    return RemainingChars(*m_text1[row]) + composeDialogTexts().counterSuffix;
-}
+QString vakiov::counterFor(int row) { return RemainingChars(*m_text1[row]) + composeDialogTexts().counterSuffix; }

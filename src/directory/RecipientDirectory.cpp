@@ -35,10 +35,7 @@ bool posixRename(const QString& from, const QString& to, QString* error)
 
 // The reason for a failed read or write of `f`: the system's error, in the
 // edition's words, taken right after the failing call.
-QString reasonOf(const QFile& f, int code)
-{
-    return code != 0 ? fileErrorText(code) : f.errorString();
-}
+QString reasonOf(const QFile& f, int code) { return code != 0 ? fileErrorText(code) : f.errorString(); }
 
 // Makes the rename itself durable: without this a crash right after it could
 // bring back the old directory entry.
@@ -94,10 +91,7 @@ template <typename Record> auto& fieldOfBox(Record& r, int column)
 }
 } // namespace
 
-RecipientDirectory::RecipientDirectory(const QString& dataFolder)
-    : m_folder(dataFolder), m_rename(posixRename)
-{
-}
+RecipientDirectory::RecipientDirectory(const QString& dataFolder) : m_folder(dataFolder), m_rename(posixRename) {}
 
 void RecipientDirectory::reportWriteFailure(const QString& reason)
 {
@@ -224,8 +218,7 @@ void RecipientDirectory::LoadPage(int scrollValue)
     QFile f(filePath());
     if (refusal == 0) {
         // A missing file is made empty, for the owner only.
-        const int fd = ::open(QFile::encodeName(filePath()).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                              0600);
+        const int fd = ::open(QFile::encodeName(filePath()).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd >= 0)
             ::close(fd);
     }
@@ -247,8 +240,8 @@ void RecipientDirectory::LoadPage(int scrollValue)
         if (f.size() > pos && f.seek(pos)) {
             const QByteArray bytes = f.read(PageRows * kSize);
             for (qsizetype at = 0; at < bytes.size() && read < PageRows; at += kSize)
-                pageBuffer[size_t(read++)] = RecipientRecord::fromBytes(
-                    bytes.constData() + at, std::min<qsizetype>(kSize, bytes.size() - at));
+                pageBuffer[size_t(read++)] = RecipientRecord::fromBytes(bytes.constData() + at,
+                                                                        std::min<qsizetype>(kSize, bytes.size() - at));
         }
     }
     for (int n = read; n < PageRows; ++n)
@@ -344,9 +337,9 @@ int RecipientDirectory::rewriteWholeFile(qint16 mode)
             if (mode == DeleteMarked && mark != 0) {
                 scan = RecipientRecord::fromBytes(rec, kSize);
                 const DirectoryTexts& t = directoryTexts();
-                deleted = showMessage(t.deleteQuestionStart + TrimTrailingSpaces(BlankNuls(scan.name)) +
-                                          t.deleteQuestionEnd,
-                                      MsgIcon::Exclamation, MsgButtons::YesNo) == MsgAnswer::Yes;
+                deleted =
+                    showMessage(t.deleteQuestionStart + TrimTrailingSpaces(BlankNuls(scan.name)) + t.deleteQuestionEnd,
+                                MsgIcon::Exclamation, MsgButtons::YesNo) == MsgAnswer::Yes;
             } else if (mode == MarkGroup && mark != groupMark) {
                 scan = RecipientRecord::fromBytes(rec, kSize);
                 for (const QString& g : scan.groups)

@@ -82,10 +82,7 @@ public:
     // Returns false on failure (reported; the file stays as it was, with the
     // page written back, and pageTop stays).
     bool SortDirectory(qint16 nameStart, qint16 numberStart, qint16 groupStart);
-    bool sortBy(SortLayout layout)
-    {
-        return SortDirectory(layout.nameStart, layout.numberStart, layout.groupStart);
-    }
+    bool sortBy(SortLayout layout) { return SortDirectory(layout.nameStart, layout.numberStart, layout.groupStart); }
     // Sorts by group groupSortColumn, then moves on to the next group column (0, 1, 2, 0, ...).
     bool sortByGroup();
 

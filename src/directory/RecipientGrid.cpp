@@ -1,6 +1,7 @@
 #include "directory/RecipientGrid.h"
 
 #include "platform/BoxPalette.h"
+#include "platform/Twips.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -10,7 +11,7 @@
 #include <optional>
 
 namespace {
-// Layout in twips (15 twips = 1 pixel), relative to the grid's frame.
+// Layout in twips, relative to the grid's frame.
 constexpr int kFrameWidth = 7200;
 constexpr int kFrameHeight = 2220;
 constexpr int kRowPitch = 270;
@@ -20,8 +21,6 @@ struct Column {
 };
 constexpr Column kColumns[5] = {{30, 3330}, {3340, 1510}, {4830, 700}, {5525, 700}, {6200, 690}};
 constexpr int kScrollLeft = 6900, kScrollWidth = 270, kScrollHeight = 2180;
-
-int px(int twips) { return (twips + 7) / 15; }
 
 // The place of box `index` (column * 10 + row) in the box array; the index is
 // worked out in int, as everywhere else, and only then made an array position.
@@ -49,8 +48,7 @@ int keyCodeOf(int qtKey)
 
 int shiftStateOf(Qt::KeyboardModifiers m)
 {
-    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) |
-           (m & Qt::AltModifier ? 4 : 0);
+    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
 }
 
 // The hourglass pointer while the whole file is rewritten.
@@ -97,7 +95,7 @@ void RecipientGridBox::keyPressEvent(QKeyEvent* event)
     QLineEdit::keyPressEvent(event);
 }
 
-QSize RecipientGrid::frameSize() { return QSize(px(kFrameWidth), px(kFrameHeight)); }
+QSize RecipientGrid::frameSize() { return QSize(twipsToPixels(kFrameWidth), twipsToPixels(kFrameHeight)); }
 
 RecipientGrid::RecipientGrid(QWidget* frame) : QObject(frame), m_frame(frame)
 {
@@ -108,8 +106,7 @@ RecipientGrid::RecipientGrid(QWidget* frame) : QObject(frame), m_frame(frame)
             box->setObjectName(QStringLiteral("text1"));
             box->setProperty("index", index);
             box->setMaxLength(RecipientDirectory::maxLengthOfBox(index));
-            box->setGeometry(px(kColumns[column].left), px(kRowPitch * row), px(kColumns[column].width),
-                             px(kBoxHeight));
+            box->setGeometry(twipsRect(kColumns[column].left, kRowPitch * row, kColumns[column].width, kBoxHeight));
             connect(box, &QLineEdit::textChanged, this, [this, index] { text1_Change(index); });
             m_boxes[size_t(index)] = box;
         }
@@ -125,7 +122,7 @@ RecipientGrid::RecipientGrid(QWidget* frame) : QObject(frame), m_frame(frame)
 
     m_scroll = new QScrollBar(Qt::Vertical, frame);
     m_scroll->setObjectName(QStringLiteral("VScroll1"));
-    m_scroll->setGeometry(px(kScrollLeft), 0, px(kScrollWidth), px(kScrollHeight));
+    m_scroll->setGeometry(twipsRect(kScrollLeft, 0, kScrollWidth, kScrollHeight));
     m_scroll->setRange(0, 0);
     m_scroll->setSingleStep(1);
     m_scroll->setPageStep(RecipientDirectory::PageRows);

@@ -44,8 +44,7 @@ bool blankField(const QString& field)
 
 RecipientRecord::RecipientRecord()
     : number(kNulField.left(NumberWidth)),
-      name(kNulField), groups{kNulField.left(GroupWidth), kNulField.left(GroupWidth),
-                              kNulField.left(GroupWidth)}
+      name(kNulField), groups{kNulField.left(GroupWidth), kNulField.left(GroupWidth), kNulField.left(GroupWidth)}
 {
 }
 
@@ -99,10 +98,7 @@ bool RecipientRecord::bytesBlank(const char* record)
 
 qint16 RecipientRecord::markOfBytes(const char* record) { return qFromLittleEndian<qint16>(record + 100); }
 
-void RecipientRecord::setMarkOfBytes(char* record, qint16 mark)
-{
-    qToLittleEndian<qint16>(mark, record + 100);
-}
+void RecipientRecord::setMarkOfBytes(char* record, qint16 mark) { qToLittleEndian<qint16>(mark, record + 100); }
 
 QString RecipientRecord::padded(const QString& text, int width)
 {
@@ -131,8 +127,7 @@ bool numberReadsNonZero(const QString& text)
 {
     QString s;
     for (QChar c : text)
-        if (c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\n') &&
-            c != QLatin1Char('\r'))
+        if (c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\n') && c != QLatin1Char('\r'))
             s.append(c);
     qsizetype i = 0;
     if (s.startsWith(QLatin1Char('&')) && s.size() > 1) {

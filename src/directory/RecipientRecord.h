@@ -31,10 +31,7 @@ struct RecipientRecord {
     // Decodes one record. Fewer than Size bytes (a partial record at the end of a
     // file) read as if padded with NULs, so nothing the bytes hold is dropped.
     static RecipientRecord fromBytes(const char* data, qsizetype size);
-    static RecipientRecord fromBytes(const QByteArray& bytes)
-    {
-        return fromBytes(bytes.constData(), bytes.size());
-    }
+    static RecipientRecord fromBytes(const QByteArray& bytes) { return fromBytes(bytes.constData(), bytes.size()); }
     // Exactly Size bytes; a character without a Windows-1252 code becomes '?'.
     QByteArray toBytes() const;
     void appendTo(QByteArray& out) const;

@@ -2,6 +2,7 @@
 
 #include "log/LogTexts.h"
 #include "log/SendLog.h"
+#include "platform/Logging.h"
 #include "platform/MessageBox.h"
 
 #include <QItemSelectionModel>
@@ -50,13 +51,20 @@ void Loki::Command3D1_Click()
             continue;
         }
         const QString line = m_log.line(row);
-        if (showMessage(logTexts().deleteQuestion.arg(line), MsgIcon::Question, MsgButtons::YesNo) ==
-            MsgAnswer::Yes) {
-            // The next line moves into this row and is looked at next.
-            m_log.removeLine(row);
-        } else {
-            ++row;
+        // A send running while the question is open adds lines at their sorted
+        // places, which may be above this one: the line is followed by its index.
+        const QPersistentModelIndex asked(m_log.index(row));
+        const bool remove = showMessage(logTexts().deleteQuestion.arg(line), MsgIcon::Question, MsgButtons::YesNo) ==
+                            MsgAnswer::Yes;
+        if (!asked.isValid()) {
+            qCWarning(lcFiles) << "a log line asked about for deleting was gone before the answer";
+            continue;
         }
+        row = asked.row();
+        if (remove)
+            m_log.removeLine(row); // the next line moves into this row and is looked at next
+        else
+            ++row;
     }
 }
 

@@ -54,8 +54,7 @@ QString decodeLine(const char* bytes, qsizetype length)
 
 // Calls lineFound(offset, length) for every line of bytes[from, size): CR LF,
 // a lone CR and a lone LF each end a line; the last line needs no line end.
-template <typename F>
-void forEachLine(const QByteArray& bytes, qsizetype from, F lineFound)
+template <typename F> void forEachLine(const QByteArray& bytes, qsizetype from, F lineFound)
 {
     const char* p = bytes.constData();
     const qsizetype n = bytes.size();
@@ -174,9 +173,8 @@ void SendLog::clear()
 QStringList splitTextLines(const QByteArray& bytes)
 {
     QStringList lines;
-    forEachLine(bytes, 0, [&](qsizetype at, qsizetype length) {
-        lines.append(decodeLine(bytes.constData() + at, length));
-    });
+    forEachLine(bytes, 0,
+                [&](qsizetype at, qsizetype length) { lines.append(decodeLine(bytes.constData() + at, length)); });
     return lines;
 }
 

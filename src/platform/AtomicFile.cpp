@@ -1,6 +1,7 @@
 #include "platform/AtomicFile.h"
 
 #include "platform/DataFile.h"
+#include "platform/Logging.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -75,7 +76,9 @@ bool replaceFile(const QString& target, const QByteArray& content, const struct 
 
 } // namespace
 
-bool writeFileAtomically(const QString& path, const QByteArray& content, QString* error)
+namespace {
+
+bool replaceAtomically(const QString& path, const QByteArray& content, QString* error)
 {
     const QString target = resolvedFilePath(path);
     if (const int refusal = dataFileRefusal(target))
@@ -88,7 +91,26 @@ bool writeFileAtomically(const QString& path, const QByteArray& content, QString
     return replaceFile(target, content, nullptr, error);
 }
 
+// Every failed write is put on record with the file and the reason.
+bool logged(bool written, const QString& path, const QString& reason, QString* error)
+{
+    if (!written)
+        qCWarning(lcFiles).noquote() << "writing" << path << "failed:" << reason;
+    if (error)
+        *error = reason;
+    return written;
+}
+
+} // namespace
+
+bool writeFileAtomically(const QString& path, const QByteArray& content, QString* error)
+{
+    QString reason;
+    return logged(replaceAtomically(path, content, &reason), path, reason, error);
+}
+
 bool writeFreshFile(const QString& path, const QByteArray& content, QString* error)
 {
-    return replaceFile(path, content, nullptr, error);
+    QString reason;
+    return logged(replaceFile(path, content, nullptr, &reason), path, reason, error);
 }

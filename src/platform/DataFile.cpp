@@ -1,5 +1,6 @@
 #include "platform/DataFile.h"
 
+#include "platform/Logging.h"
 #include "platform/MessageBox.h"
 
 #include <QDir>
@@ -27,10 +28,7 @@ QSet<QString>& unreadableFiles()
 }
 
 // The key a file is remembered by: the file a path finally names, absolute and clean.
-QString fileKey(const QString& path)
-{
-    return QDir::cleanPath(QFileInfo(resolvedFilePath(path)).absoluteFilePath());
-}
+QString fileKey(const QString& path) { return QDir::cleanPath(QFileInfo(resolvedFilePath(path)).absoluteFilePath()); }
 
 } // namespace
 
@@ -105,6 +103,7 @@ DataFileRead readDataFileUpTo(const QString& path, QByteArray* bytes, int* error
             *errorCode = e;
         if (e != NotRegularFileError)
             unreadableFiles().insert(fileKey(path));
+        qCWarning(lcFiles).noquote() << "reading" << path << "failed:" << fileErrorText(e);
         bytes->clear();
         return DataFileRead::Failed;
     };

@@ -23,17 +23,17 @@ enum DataFileError : int {
 // The edition's words for failures. Each edition's text table installs its own;
 // without one the system's texts are used.
 struct FileErrorTexts {
-    QString noSpace;        // ENOSPC
-    QString quotaExceeded;  // EDQUOT
-    QString readOnly;       // EROFS
-    QString noPermission;   // EACCES, EPERM
-    QString tooLarge;       // EFBIG
-    QString ioError;        // EIO
-    QString isFolder;       // EISDIR
-    QString notFound;       // ENOENT
-    QString notRegular;     // NotRegularFileError
-    QString notReadBefore;  // NotReadBeforeError
-    QString cannotRead;     // the start-up report; "%1" is one line per file: "path: reason"
+    QString noSpace;       // ENOSPC
+    QString quotaExceeded; // EDQUOT
+    QString readOnly;      // EROFS
+    QString noPermission;  // EACCES, EPERM
+    QString tooLarge;      // EFBIG
+    QString ioError;       // EIO
+    QString isFolder;      // EISDIR
+    QString notFound;      // ENOENT
+    QString notRegular;    // NotRegularFileError
+    QString notReadBefore; // NotReadBeforeError
+    QString cannotRead;    // the start-up report; "%1" is one line per file: "path: reason"
 };
 void setFileErrorTexts(const FileErrorTexts* texts);
 // Short words for a failure code (an errno value or a DataFileError).

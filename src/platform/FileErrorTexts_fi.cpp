@@ -13,7 +13,8 @@ const FileErrorTexts texts{
     .notFound = QStringLiteral("Tiedostoa tai kansiota ei löydy"),
     .notRegular = QStringLiteral("Nimellä ei ole tavallinen tiedosto"),
     .notReadBefore = QStringLiteral("Tiedostoa ei voitu lukea, joten sitä ei korvattu"),
-    .cannotRead = QStringLiteral("Näitä tiedostoja ei voi lukea:\n%1\n\nNiiden päälle ei tallenneta, joten ne säilyvät ennallaan."),
+    .cannotRead = QStringLiteral(
+        "Näitä tiedostoja ei voi lukea:\n%1\n\nNiiden päälle ei tallenneta, joten ne säilyvät ennallaan."),
 };
 
 // Installed before main runs: every failure the file layer reports from then on

@@ -26,8 +26,7 @@ DesktopHelpViewer::DesktopHelpViewer(const QString& opener, const QStringList& g
 QString DesktopHelpViewer::findLumoraHelp() const
 {
     if (m_viewerFolders)
-        return m_viewerFolders->isEmpty() ? QString()
-                                          : QStandardPaths::findExecutable(kLumoraHelp, *m_viewerFolders);
+        return m_viewerFolders->isEmpty() ? QString() : QStandardPaths::findExecutable(kLumoraHelp, *m_viewerFolders);
     const QString own = QStandardPaths::findExecutable(kLumoraHelp, helpViewerFolders());
     return own.isEmpty() ? QStandardPaths::findExecutable(kLumoraHelp) : own;
 }

@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -16,8 +17,8 @@
 namespace {
 
 struct Line {
-    QByteArray raw;     // the bytes of the line as stored, without its line end
-    QByteArray ending;  // "\r\n", "\n" or "" for a last line without one
+    QByteArray raw;    // the bytes of the line as stored, without its line end
+    QByteArray ending; // "\r\n", "\n" or "" for a last line without one
 };
 
 // A line ends at CR LF, LF or CR alone.
@@ -90,7 +91,7 @@ std::optional<QByteArray> sectionName(const QByteArray& raw)
         return std::nullopt;
     const qsizetype close = t.lastIndexOf(']');
     if (close < 0)
-        return std::nullopt;  // "[name" without its "]" is an ordinary line
+        return std::nullopt; // "[name" without its "]" is an ordinary line
     return trimBlanks(t.mid(1, close - 1));
 }
 
@@ -109,9 +110,9 @@ void splitKey(const QByteArray& raw, QByteArray* key, QByteArray* value)
 }
 
 struct Location {
-    qsizetype sectionLine = -1;  // index of the section's header line
-    qsizetype keyLine = -1;      // index of the key's line within the file
-    qsizetype lastLine = -1;     // last non-blank line of the section
+    qsizetype sectionLine = -1; // index of the section's header line
+    qsizetype keyLine = -1;     // index of the key's line within the file
+    qsizetype lastLine = -1;    // last non-blank line of the section
 };
 
 Location locate(const std::vector<Line>& lines, const QByteArray& section, const QByteArray& key)
@@ -122,7 +123,7 @@ Location locate(const std::vector<Line>& lines, const QByteArray& section, const
         const QByteArray& raw = lines[i].raw;
         if (auto name = sectionName(raw)) {
             if (inSection)
-                break;  // the first matching section ends here
+                break; // the first matching section ends here
             if (sameName(*name, section)) {
                 inSection = true;
                 loc.sectionLine = i;
@@ -145,10 +146,7 @@ Location locate(const std::vector<Line>& lines, const QByteArray& section, const
     return loc;
 }
 
-bool readFile(const QString& file, QByteArray* data)
-{
-    return readDataFile(file, data) == DataFileRead::Read;
-}
+bool readFile(const QString& file, QByteArray* data) { return readDataFile(file, data) == DataFileRead::Read; }
 
 // A name given by the caller matches without the blanks around it.
 QByteArray callerName(const QString& name) { return trimBlanks(cp1252::encode(name)); }
@@ -193,18 +191,19 @@ public:
                     return true;
                 struct stat st {};
                 if (::stat(path.constData(), &st) != 0)
-                    return true;  // still missing while the folder is ours
-                continue;         // another writer made it meanwhile
+                    return true; // still missing while the folder is ours
+                continue;        // another writer made it meanwhile
             }
             const bool locked = lockExclusive(m_fd);
-            struct stat held {}, atPath {};
+            struct stat held {
+            }, atPath{};
             if (::fstat(m_fd, &held) != 0)
                 return false;
             if (locked) {
                 // The file may have been replaced or removed while we waited.
-                if (::stat(path.constData(), &atPath) != 0 ? errno == ENOENT
-                                                           : atPath.st_dev != held.st_dev
-                                                                 || atPath.st_ino != held.st_ino)
+                if (::stat(path.constData(), &atPath) != 0
+                        ? errno == ENOENT
+                        : atPath.st_dev != held.st_dev || atPath.st_ino != held.st_ino)
                     continue;
             }
             *existed = true;
@@ -243,7 +242,7 @@ private:
     void release()
     {
         if (m_fd >= 0)
-            ::close(m_fd);  // closing the last descriptor drops the lock
+            ::close(m_fd); // closing the last descriptor drops the lock
         m_fd = -1;
     }
 
@@ -254,8 +253,7 @@ private:
 
 namespace inifile {
 
-int getPrivateProfileString(const QString& section, const QString& key, QString* out, int capacity,
-                            const QString& file)
+int getPrivateProfileString(const QString& section, const QString& key, QString* out, int capacity, const QString& file)
 {
     out->clear();
     QByteArray data;
@@ -275,14 +273,14 @@ int getPrivateProfileString(const QString& section, const QString& key, QString*
     return int(v.size());
 }
 
-bool writePrivateProfileString(const QString& section, const QString& key,
-                               const std::optional<QString>& value, const QString& file)
+bool writePrivateProfileString(const QString& section, const QString& key, const std::optional<QString>& value,
+                               const QString& file)
 {
     UpdateLock lock;
     QByteArray data;
     bool existed = false;
     if (!lock.acquire(file, &data, &existed))
-        return false;  // present but unreadable: never overwrite what we cannot read
+        return false; // present but unreadable: never overwrite what we cannot read
     Document doc = parse(data);
     auto& lines = doc.lines;
     const QByteArray sec = callerName(section);
@@ -302,7 +300,7 @@ bool writePrivateProfileString(const QString& section, const QString& key,
 
     if (!value) {
         if (loc.keyLine < 0)
-            return true;  // nothing to delete; leave the file untouched
+            return true; // nothing to delete; leave the file untouched
         // Only the first line of the key goes, as on Windows: a duplicate
         // further down is what the key reads afterwards.
         lines.erase(lines.begin() + loc.keyLine);
@@ -313,7 +311,7 @@ bool writePrivateProfileString(const QString& section, const QString& key,
         if (lines[loc.keyLine].ending.isEmpty())
             lines[loc.keyLine].ending = "\r\n";
     } else if (loc.sectionLine >= 0) {
-        Line &after = lines[loc.lastLine];
+        Line& after = lines[loc.lastLine];
         if (after.ending.isEmpty())
             after.ending = "\r\n";
         lines.insert(lines.begin() + loc.lastLine + 1, Line{k + '=' + v, "\r\n"});

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+
 #include <optional>
 
 // Initialisation files as the Windows profile-string calls see them, on real
@@ -30,7 +31,7 @@ int getPrivateProfileString(const QString& section, const QString& key, QString*
 
 // WritePrivateProfileStringA: std::nullopt as the value deletes the key; an
 // empty value writes "key=". Returns false when the file could not be written.
-bool writePrivateProfileString(const QString& section, const QString& key,
-                               const std::optional<QString>& value, const QString& file);
+bool writePrivateProfileString(const QString& section, const QString& key, const std::optional<QString>& value,
+                               const QString& file);
 
 } // namespace inifile

@@ -1,6 +1,7 @@
 #include "platform/LibraryLoader.h"
 
 #include <QFile>
+
 #include <dlfcn.h>
 
 LibraryLoader::LibraryLoader(const QString& fileName) : m_fileName(fileName) {}
@@ -33,9 +34,8 @@ void* LibraryLoader::resolve(const char* symbol)
     void* address = dlsym(m_handle, symbol);
     const char* why = dlerror();
     if (why || !address) {
-        throw LibraryLoadError(QStringLiteral("%1 has no entry %2")
-                                   .arg(m_fileName, QString::fromLatin1(symbol))
-                                   .toStdString());
+        throw LibraryLoadError(
+            QStringLiteral("%1 has no entry %2").arg(m_fileName, QString::fromLatin1(symbol)).toStdString());
     }
     return address;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+
 #include <stdexcept>
 
 // A library that cannot be loaded, or an entry it does not export. The message

@@ -23,5 +23,6 @@ void setMessageBoxes(MessageBoxes* service) { g_boxes = service ? service : &g_s
 
 MsgAnswer showMessage(const QString& text, MsgIcon icon, MsgButtons buttons, const QString& caption)
 {
-    return messageBoxes().show(MessageRequest{text, caption.isEmpty() ? QStringLiteral("Lumora") : caption, icon, buttons});
+    return messageBoxes().show(
+        MessageRequest{text, caption.isEmpty() ? QStringLiteral("Lumora") : caption, icon, buttons});
 }

@@ -27,5 +27,5 @@ MessageBoxes& messageBoxes();
 void setMessageBoxes(MessageBoxes* service);
 
 // Shortcut: the caption defaults to the program's title "Lumora".
-MsgAnswer showMessage(const QString& text, MsgIcon icon = MsgIcon::Exclamation,
-                      MsgButtons buttons = MsgButtons::Ok, const QString& caption = QStringLiteral("Lumora"));
+MsgAnswer showMessage(const QString& text, MsgIcon icon = MsgIcon::Exclamation, MsgButtons buttons = MsgButtons::Ok,
+                      const QString& caption = QStringLiteral("Lumora"));

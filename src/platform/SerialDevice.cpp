@@ -77,8 +77,7 @@ bool setOtherSpeed(int fd, int bps)
 bool isPseudoTerminal(int fd)
 {
     struct stat st {};
-    return ::fstat(fd, &st) == 0 && S_ISCHR(st.st_mode) && major(st.st_rdev) >= 136 &&
-           major(st.st_rdev) <= 143;
+    return ::fstat(fd, &st) == 0 && S_ISCHR(st.st_mode) && major(st.st_rdev) >= 136 && major(st.st_rdev) <= 143;
 }
 
 tcflag_t sizeFlag(int dataBits)

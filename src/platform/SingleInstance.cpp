@@ -1,10 +1,9 @@
 #include "platform/SingleInstance.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
-
-#include <QFile>
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -25,8 +24,8 @@ const QByteArray kActivate = "activate\n";
 bool privateFolder(const QString& folder)
 {
     struct stat st;
-    return ::lstat(QFile::encodeName(folder).constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
-           st.st_uid == ::getuid() && (st.st_mode & 077) == 0;
+    return ::lstat(QFile::encodeName(folder).constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() &&
+           (st.st_mode & 077) == 0;
 }
 
 // The user id of the program at the other end of a connected local socket.

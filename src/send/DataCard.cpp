@@ -4,71 +4,16 @@
 #include "directory/RecipientRecord.h"
 #include "platform/Clock.h"
 #include "platform/Cp1252.h"
-#include "platform/DataFile.h"
+#include "platform/Logging.h"
 #include "platform/MessageBox.h"
 #include "send/DataCardTexts.h"
-#include "send/ReceiveWait.h"
-#include "send/SendDriver.h"
-
-#include <QFile>
-#include <optional>
-#include <stdexcept>
+#include "send/RecipientNumber.h"
+#include "send/SerialLine.h"
 
 namespace {
 
 constexpr char CR = '\r';
 constexpr char CtrlZ = '\x1a';
-
-// Waiting for the card's answers: the dial-up session's wait on the same
-// receive buffer.
-bool WaitForText(DataCardPort& port, QByteArray& receiveBuffer, const QByteArray& text, double seconds,
-                 bool emptyFirst)
-{
-    return WaitForReceivedText(receiveBuffer, [&port] { return port.input(); }, text, seconds, emptyFirst);
-}
-
-// One entry of the recipient directory as the card needs it.
-struct Recipient {
-    QString number;  // trailing spaces removed
-    QString name;    // trailing spaces removed
-};
-
-// Reads the directory file record by record from the start. A missing file is
-// an empty directory.
-class DirectoryReader {
-public:
-    explicit DirectoryReader(const QString& path) : m_file(path)
-    {
-        // Anything but a regular file (a FIFO would block the send) is refused.
-        if (dataFileRefusal(path) == NotRegularFileError)
-            throw std::runtime_error("cannot read " + path.toStdString() + ": " +
-                                     fileErrorText(NotRegularFileError).toStdString());
-        if (m_file.exists() && !m_file.open(QIODevice::ReadOnly))
-            throw std::runtime_error("cannot read " + path.toStdString() + ": " +
-                                     m_file.errorString().toStdString());
-    }
-
-    // The next record that is a recipient: marked, its number not beginning with
-    // NUL and not 20 spaces. Other records are passed over.
-    std::optional<Recipient> nextRecipient()
-    {
-        if (!m_file.isOpen())
-            return std::nullopt;
-        for (;;) {
-            const QByteArray bytes = m_file.read(RecipientRecord::Size);
-            if (bytes.isEmpty())
-                return std::nullopt;
-            const RecipientRecord r = RecipientRecord::fromBytes(bytes);
-            if (!r.isMarked() || r.number.startsWith(QChar(0)) ||
-                r.number == QString(RecipientRecord::NumberWidth, QLatin1Char(' ')))
-                continue;
-            return Recipient{TrimTrailingSpaces(r.number), TrimTrailingSpaces(r.name)};
-        }
-    }
-
-private:
-    QFile m_file;
-};
 
 QString chosenCentreNumber(const SettingsControlTexts& settings)
 {
@@ -113,83 +58,62 @@ QByteArray ToCardCharacterSet(const QString& text)
     return out;
 }
 
-QString dataCardLogLine(const QDateTime& when, const QString& resultLine)
+void DataCard::open(const SendJob& job)
 {
-    return when.toString(QStringLiteral("dd.MM.yy hh:mm")) + QLatin1Char(' ') + resultLine;
+    begin(job);
+    m_line.open();
 }
 
-void SendByDataCard(DataCardPort& port, const DataCardJob& job)
+void DataCard::send(const QList<Recipient>& recipients, const OutcomeReport& report)
 {
     const DataCardTexts& texts = dataCardTexts();
-    QByteArray ownBuffer;
-    QByteArray& receiveBuffer = job.receiveBuffer ? *job.receiveBuffer : ownBuffer;
 
-    port.open();
     WaitSeconds(1);
-    port.output(QByteArray("at*c") + CR);
-    if (!WaitForText(port, receiveBuffer, "SMS>", 5, true)) {
+    m_line.output(QByteArray("at*c") + CR);
+    if (!WaitForText("SMS>", 5, true)) {
+        qCWarning(lcSerial) << "data card: no \"SMS>\" after \"at*c\"; nothing sent";
         showMessage(texts.cardDidNotAnswer, MsgIcon::Exclamation);
-        port.close();
         return;
     }
 
-    const QString centre = chosenCentreNumber(job.settings);
+    const QString centre = chosenCentreNumber(m_job.settings);
     if (centre.isEmpty()) {
+        qCWarning(lcSerial) << "data card: no service-centre number chosen; nothing sent";
         showMessage(texts.centreNumberInvalid, MsgIcon::Exclamation);
-        port.close();
         return;
     }
-    port.output("SCA=" + cp1252::encode(centre) + CR);
+    m_line.output("SCA=" + cp1252::encode(centre) + CR);
     // A refusal comes as "ERROR" at once; acceptance as the prompt.
-    if (WaitForText(port, receiveBuffer, "ERROR", 1, true) ||
-        !WaitForText(port, receiveBuffer, "SMS>", 5, false)) {
+    if (WaitForText("ERROR", 1, true) || !WaitForText("SMS>", 5, false)) {
+        qCWarning(lcSerial) << "data card refused the service-centre number" << centre << "; nothing sent";
         showMessage(texts.centreNumberInvalid, MsgIcon::Exclamation);
-        port.close();
         return;
     }
 
-    const QByteArray message = ToCardCharacterSet(leftCharacters(job.message, kMessageCapacity)) + CtrlZ;
-    {
-        DirectoryReader directory(job.directoryFile);
-        while (const std::optional<Recipient> r = directory.nextRecipient()) {
-            bool delivered = false;
-            port.output(QByteArray("send") + CR);
-            if (WaitForText(port, receiveBuffer, "TO (TEL.NO):", 2, true)) {
-                port.output(cp1252::encode(r->number) + CR);
-                if (WaitForText(port, receiveBuffer, "QUIT):", 2, true)) {
-                    port.output(message);
-                    delivered = !WaitForText(port, receiveBuffer, "ERROR", 1, true);
-                    if (!WaitForText(port, receiveBuffer, "SMS>", 10, false))
-                        delivered = false;
-                }
-            }
-            const QString line = (delivered ? texts.delivered : texts.failed) + r->name +
-                                 QStringLiteral(", ") + r->number;
-            if (job.addResultLine)
-                job.addResultLine(line);
-            // Every outcome also goes into the send log, as with the other transports.
-            if (job.addLogLine)
-                job.addLogLine(dataCardLogLine(job.now ? job.now() : QDateTime::currentDateTime(), line));
+    const QByteArray message = ToCardCharacterSet(leftCharacters(m_job.message, kMessageCapacity)) + CtrlZ;
+    for (const Recipient& r : recipients) {
+        throwIfCancelled();
+        // A number the card's dialogue cannot take is never typed into it.
+        const std::optional<QString> number = recipientNumberFor(r, Profile::Dtp);
+        if (!number) {
+            report(r, SendOutcome::Refused);
+            continue;
         }
+        bool delivered = false;
+        m_line.output(QByteArray("send") + CR);
+        if (WaitForText("TO (TEL.NO):", 2, true)) {
+            m_line.output(cp1252::encode(*number) + CR);
+            if (WaitForText("QUIT):", 2, true)) {
+                m_line.output(message);
+                delivered = !WaitForText("ERROR", 1, true);
+                if (!WaitForText("SMS>", 10, false))
+                    delivered = false;
+            }
+        }
+        report(r, delivered ? SendOutcome::Accepted : SendOutcome::NoConnection);
     }
 
-    WaitForText(port, receiveBuffer, "SMS>", 10, false);
-    port.output(QByteArray("Exit") + CR);
-    WaitForText(port, receiveBuffer, "OK", 1, true);
-    port.close();
-}
-
-void SendByDataCard(SendDriver& driver, const SettingsControlTexts& settings, const QString& directoryFile,
-                    const QString& message)
-{
-    DataCardJob job;
-    job.settings = settings;
-    job.directoryFile = directoryFile;
-    job.message = message;
-    job.receiveBuffer = &driver.receiveBuffer();
-    // The driver writes the log line of every line it reports.
-    job.addResultLine = [&driver](const QString& line) { driver.reportLine(line); };
-    job.addLogLine = nullptr;
-    SerialLineDataCardPort port(driver.line());
-    SendByDataCard(port, job);
+    WaitForText("SMS>", 10, false);
+    m_line.output(QByteArray("Exit") + CR);
+    WaitForText("OK", 1, true);
 }

@@ -3,8 +3,6 @@
 const DataCardTexts& dataCardTexts()
 {
     static const DataCardTexts texts{
-        QStringLiteral("Meddelandet har sänts OK, "),
-        QStringLiteral("Sändingen misslyckades: numret kunde inte nås, "),
         // The two boxes had no Swedish wording of their own; without one the
         // Swedish edition would show an empty box.
         QStringLiteral("Det går inte att sända med telefonen"),

@@ -1,17 +1,25 @@
 #include "send/DialUpSession.h"
 
+#include "directory/RecipientRecord.h"
 #include "platform/Clock.h"
 #include "platform/Cp1252.h"
+#include "send/ReceiveWait.h"
+#include "send/RecipientNumber.h"
 #include "send/SendLines.h"
 #include "send/SendPanel.h"
 #include "send/SendTexts.h"
-#include "send/SerialLine.h"
+#include "send/TransactionReference.h"
 #include "send/Ucp.h"
+#include "settings/SettingsStore.h"
 
 #include <cmath>
 
 namespace {
 const QByteArray kCr("\r");
+constexpr int kMaxMessage = 160;
+constexpr int kSenderField = 20;
+// The pause before every recipient but the first.
+constexpr short kPauseBetweenRecipients = 3;
 
 QByteArray bytes(const QString& text) { return cp1252::encode(text); }
 
@@ -24,38 +32,68 @@ short wholeSeconds(double value, const char* what)
 }
 } // namespace
 
-DialUpSession::DialUpSession(SerialLine& line, SendPanel& panel, QByteArray& receiveBuffer,
-                             SettingsControlTexts settings, QString indexFile)
-    : m_line(line), m_panel(panel), m_receiveBuffer(receiveBuffer), m_settings(std::move(settings)),
-      m_indexFile(std::move(indexFile))
+DialUpSession::DialUpSession(SerialLine& line, SendPanel& panel, QString indexFile)
+    : SerialTransport(line, panel), m_indexFile(std::move(indexFile))
 {
 }
 
-void DialUpSession::start()
+void DialUpSession::open(const SendJob& job)
 {
+    begin(job);
     m_line.open();
-    m_line.output(bytes(m_settings.alustus) + kCr);
+    m_line.output(bytes(m_job.settings.alustus) + kCr);
     // The modem's reply to the initialisation is not examined.
     WaitSeconds(1);
+
+    m_dms = job.profile == Profile::Dms;
+    m_packetAddress.clear();
+    if (m_dms) {
+        const QString stored = ReadSetting(QStringLiteral("asetukset"), QStringLiteral("merivox"), job.profileFile);
+        m_packetAddress = stored.isEmpty() ? QString::fromLatin1(kDefaultPacketNetworkAddress)
+                                           : EncodeStoredText(stored);
+    }
+    m_message = ToServiceCentreAlphabet(job.message.left(kMaxMessage));
+    m_sender = job.settings.etu + job.sender.left(kSenderField);
 }
 
-SendOutcome DialUpSession::deliver(const QString& number, const QString& sender, const QString& message, bool dms,
-                                   const QString& packetAddress)
+void DialUpSession::send(const QList<Recipient>& recipients, const OutcomeReport& report)
+{
+    bool firstCall = true;
+    for (const Recipient& r : recipients) {
+        throwIfCancelled();
+        // A number that would break the frame is never dialled.
+        const std::optional<QString> number = recipientNumberFor(r, m_job.profile);
+        if (!number) {
+            report(r, SendOutcome::Refused);
+            continue;
+        }
+        if (!firstCall)
+            WaitSeconds(kPauseBetweenRecipients);
+        firstCall = false;
+        report(r, deliver(*number));
+        HangUp();
+        m_line.open();
+    }
+}
+
+SendOutcome DialUpSession::deliver(const QString& number)
 {
     Clock& clock = currentClock();
     const SendTexts& texts = sendTexts();
+    const SettingsControlTexts& settings = m_job.settings;
 
     const double start = clock.secondsSinceMidnight();
-    m_line.output(bytes(m_settings.soitto) + kCr);
+    m_line.output(bytes(settings.soitto) + kCr);
     // A "CONNECT" already waiting is taken in here.
     m_receiveBuffer = m_line.input();
 
     // The reference is used up even when the call fails.
-    const QByteArray frame = BuildSubmitFrame(number, sender, message, NextReference(m_indexFile));
+    const QString reference = m_indexFile.isEmpty() ? NextReference() : NextReference(m_indexFile);
+    const QByteArray frame = buildFrame({reference, number, m_sender, m_message});
 
-    const std::optional<double> timeoutText = wholeText(m_settings.Aikakatkaisu);
+    const std::optional<double> timeoutText = wholeText(settings.Aikakatkaisu);
     if (!timeoutText)
-        throw SendError("connection time-out is not a number");
+        throw SendError("connection time-out is not a number: " + settings.Aikakatkaisu.left(40).toStdString());
     const short timeout = wholeSeconds(*timeoutText, "connection time-out out of range");
 
     for (;;) {
@@ -76,22 +114,22 @@ SendOutcome DialUpSession::deliver(const QString& number, const QString& sender,
 
     m_panel.setStatusText(texts.connected);
 
-    if (dms) {
+    if (m_dms) {
         // The packet network asks for the service centre's address; without the
         // prompt the frame goes out anyway after the pause.
         if (WaitForText("MERIVOX", 10, true)) {
-            m_line.output(bytes(packetAddress) + kCr);
+            m_line.output(bytes(m_packetAddress) + kCr);
             WaitForText("Com", 2, true);
         }
     }
 
-    WaitSeconds(wholeSeconds(leadingNumber(m_settings.viive), "delay out of range"));
+    WaitSeconds(wholeSeconds(leadingNumber(settings.viive), "delay out of range"));
 
     // What came during the pause is not part of the answer.
     m_receiveBuffer = m_line.input();
     m_line.output(frame);
     const double answerStart = clock.secondsSinceMidnight();
-    const double answerWait = leadingNumber(m_settings.odota);
+    const double answerWait = leadingNumber(settings.odota);
     QByteArray answer;
     for (;;) {
         clock.yield();
@@ -104,31 +142,4 @@ SendOutcome DialUpSession::deliver(const QString& number, const QString& sender,
     }
 }
 
-void DialUpSession::hangUpAndReopen()
-{
-    HangUp();
-    m_line.open();
-}
-
-void DialUpSession::end() { m_line.close(); }
-
-void DialUpSession::HangUp()
-{
-    m_panel.setProgress(0);
-    m_panel.setBusyPointer(true);
-    WaitSeconds(2);
-    if (m_line.isOpen()) {
-        m_receiveBuffer = m_line.input();
-        m_line.output(bytes(m_settings.katko1));
-        WaitSeconds(2);
-        m_line.output(bytes(m_settings.katko2) + kCr);
-        WaitSeconds(1);
-        m_line.close();
-    }
-    m_panel.setBusyPointer(false);
-}
-
-bool DialUpSession::WaitForText(const QByteArray& text, double seconds, bool clearFirst)
-{
-    return WaitForReceivedText(m_receiveBuffer, [this] { return m_line.input(); }, text, seconds, clearFirst);
-}
+void DialUpSession::HangUp() { hangUpLine(m_line, m_panel, m_receiveBuffer, m_job.settings); }

@@ -4,10 +4,8 @@
 #include <functional>
 
 // The recipients of a send read straight from the directory file "vastaan.dat"
-// in the data folder: fixed 102-byte records (number 20, name 50, three groups
-// of 10, the mark as a little-endian 16-bit value, non-zero for marked). Fields
-// are handed on as stored, padding included. A missing file is an empty
-// directory; a file that exists but cannot be read throws.
+// in the data folder (readRecipients). A missing file is an empty directory; a
+// file that exists but cannot be read throws.
 //
 // `flush`, when given, does the count: the recipient grid writes its page back
 // and compacts the file through it, so that edits made in the grid are part of
@@ -17,7 +15,7 @@ public:
     explicit DirectoryFileRecipients(std::function<QString()> dataFolder, std::function<int()> flush = {});
 
     int flushAndCountMarked() override;
-    QList<DirectoryEntry> entries() override;
+    QList<Recipient> entries() override;
 
 private:
     std::function<QString()> m_dataFolder;

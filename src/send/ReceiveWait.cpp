@@ -12,8 +12,8 @@ void appendReceived(QByteArray& text, const QByteArray& more)
         text.remove(0, text.size() - keep);
 }
 
-bool WaitForReceivedText(QByteArray& receiveBuffer, const std::function<QByteArray()>& readPort,
-                         const QByteArray& text, double seconds, bool clearFirst)
+bool WaitForReceivedText(QByteArray& receiveBuffer, const std::function<QByteArray()>& readPort, const QByteArray& text,
+                         double seconds, bool clearFirst)
 {
     if (clearFirst)
         receiveBuffer.clear();

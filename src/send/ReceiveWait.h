@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+
 #include <functional>
 
 // The most a wait keeps of what the modem or the card sent. Every text a wait
@@ -18,5 +19,5 @@ void appendReceived(QByteArray& text, const QByteArray& more);
 // The wait of the serial transports on their receive buffer: empty it if asked,
 // then yield, read the port and append until `text` appears, `seconds` have
 // passed or the clock has passed midnight. Returns whether the text was seen.
-bool WaitForReceivedText(QByteArray& receiveBuffer, const std::function<QByteArray()>& readPort,
-                         const QByteArray& text, double seconds, bool clearFirst);
+bool WaitForReceivedText(QByteArray& receiveBuffer, const std::function<QByteArray()>& readPort, const QByteArray& text,
+                         double seconds, bool clearFirst);

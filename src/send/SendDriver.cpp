@@ -1,64 +1,82 @@
 #include "send/SendDriver.h"
 
-#include "directory/RecipientRecord.h"
-#include "platform/Clock.h"
+#include "platform/Logging.h"
 #include "platform/MessageBox.h"
+#include "send/ArrivingText.h"
+#include "send/DataCard.h"
 #include "send/DialUpSession.h"
 #include "send/SendLines.h"
 #include "send/SendPanel.h"
 #include "send/SendTexts.h"
-#include "send/SerialLine.h"
-#include "send/Ucp.h"
-#include "settings/SettingsStore.h"
+#include "send/Transport.h"
 
 namespace {
 constexpr int kMaxMessage = 160;
 constexpr int kSenderField = 20;
 
-bool allSpaces(const QString& s)
-{
-    for (const QChar c : s)
-        if (c != QLatin1Char(' '))
-            return false;
-    return true;
-}
-
-// A record that a dial-up send goes to: marked, and with a number.
-bool isDialUpRecipient(const DirectoryEntry& e)
-{
-    return e.marked && !e.number.startsWith(QChar(0)) && !allSpaces(e.number);
-}
+size_t slot(TransportKind kind) { return size_t(kind); }
 } // namespace
 
-SendDriver::SendDriver(SendPanel& panel, SendForm& form, RecipientSource& recipients, LogSink& log,
-                       SerialLine& line)
-    : m_panel(panel), m_form(form), m_recipients(recipients), m_log(log), m_line(line),
+TransportKind transportKindOf(Profile profile)
+{
+    switch (profile) {
+    case Profile::Tcp: return TransportKind::Gateway;
+    case Profile::Dtp: return TransportKind::DataCard;
+    default: return TransportKind::DialUp;
+    }
+}
+
+SendDriver::SendDriver(SendPanel& panel, SendForm& form, RecipientSource& recipients, LogSink& log, SerialLine& line)
+    : m_panel(panel), m_form(form), m_recipients(recipients), m_log(log),
+      m_dialUp(std::make_unique<DialUpSession>(line, panel)), m_dataCard(std::make_unique<DataCard>(line, panel)),
       m_now([] { return QDateTime::currentDateTime(); })
 {
+    m_transports[slot(TransportKind::DialUp)] = m_dialUp.get();
+    m_transports[slot(TransportKind::DataCard)] = m_dataCard.get();
 }
 
-void SendDriver::report(SendOutcome outcome, const QString& name, const QString& number)
-{
-    reportLine(resultLine(outcome, name, number));
-}
+SendDriver::~SendDriver() = default;
 
-void SendDriver::reportLine(const QString& line)
+void SendDriver::setTransport(TransportKind kind, Transport* transport) { m_transports[slot(kind)] = transport; }
+
+void SendDriver::report(const Recipient& recipient, SendOutcome outcome)
 {
+    const QString line = resultLine(outcome, recipient.name, recipient.number);
     m_panel.addResult(line);
     m_log.AppendLogLine(logLine(m_now(), line));
+    ++m_reported;
+}
+
+void SendDriver::saveLogAfterSend()
+{
+    if (m_reported == 0)
+        return;
+    const QString problem = m_log.saveLog();
+    if (!problem.isEmpty()) {
+        qCWarning(lcFiles) << "the send log could not be saved after the send:" << problem;
+        m_panel.setStatusText(problem);
+    }
+}
+
+void SendDriver::listNotReached()
+{
+    for (qsizetype i = m_reported; i < m_sending.size(); ++i)
+        m_panel.addResult(notSentLine(m_sending[i].name, m_sending[i].number));
 }
 
 void SendDriver::lähetä_Click()
 {
     const SendTexts& texts = sendTexts();
     const Profile profile = m_form.checkedProfile();
+    const TransportKind kind = transportKindOf(profile);
+    Transport* const transport = m_transports[slot(kind)];
     m_state = State::Checking;
+    m_cancelled = false;
+    m_sending.clear();
+    m_reported = 0;
     m_buttonCaption = texts.cancelCaption;
     m_panel.setButtonCaption(m_buttonCaption);
     try {
-        m_receiveBuffer.clear();
-        m_gatewayAccepted = false;
-
         if (m_recipients.flushAndCountMarked() == 0) {
             showMessage(texts.nothingMarked, MsgIcon::Exclamation);
             m_state = State::Idle;
@@ -71,23 +89,36 @@ void SendDriver::lähetä_Click()
             m_state = State::Idle;
             return;
         }
-        const QString sender = m_form.lähettäjä().left(kSenderField);
-        if (SenderNumberInvalid(sender)) {
+        const QString sender = m_form.lähettäjä();
+        if (SenderNumberInvalid(sender.left(kSenderField))) {
             showMessage(texts.senderInvalid, MsgIcon::Exclamation);
             m_state = State::Idle;
             return;
         }
 
-        const QString profileFile = activeProfilePath();
-
-        if (profile == Profile::Tcp) {
-            // ---- TCP profile: the gateway password, before the panel opens ----
-            if (!m_others || !m_others->obtainPassword(profileFile)) {
-                errorExit(profile);
-                return;
-            }
+        // Characters the transport will not carry as typed: the user sees what
+        // will arrive and may stop here, before anything is dialled or logged.
+        if (!charactersNotArriving(message, profile).isEmpty() &&
+            showMessage(sendAnywayQuestion(arrivingText(message, profile)), MsgIcon::Question, MsgButtons::YesNo) !=
+                MsgAnswer::Yes) {
+            m_state = State::Idle;
+            return;
         }
 
+        const SendJob job{profile, activeProfilePath(), message, sender, m_form.controlTexts(), m_form.tcpipTexts()};
+        if (!transport) {
+            qCWarning(lcSend) << "no transport for profile" << profileFileName(profile)
+                              << "; the send ends before it starts";
+            errorExit(nullptr);
+            return;
+        }
+        if (!transport->prepare(job)) {
+            qCWarning(lcSend) << "the transport is not ready (no gateway password); the send ends before it starts";
+            errorExit(transport);
+            return;
+        }
+
+        m_current = transport;
         m_panel.showPanel();
         m_panelShown = true;
         m_panel.setBackgroundEnabled(false);
@@ -96,83 +127,71 @@ void SendDriver::lähetä_Click()
         m_panel.repaintNow();
         m_state = State::Sending;
 
-        if (profile == Profile::Tcp) {
-            // ---- TCP profile: one call of the gateway library for everybody ----
+        // A call that cannot be cancelled runs with the button disabled and the busy pointer.
+        const bool cancellable = transport->cancellable();
+        if (!cancellable) {
             m_panel.setButtonEnabled(false);
             m_panel.setBusyPointer(true);
-            m_others->sendThroughGateway(*this, profileFile);
+        }
+        // Known before the port opens, so that a cancel under the opening
+        // lists every recipient as not sent.
+        m_sending = recipientsFor(kind, m_recipients.entries());
+        transport->open(job);
+        transport->send(m_sending, [this](const Recipient& r, SendOutcome outcome) { report(r, outcome); });
+        transport->close();
+        m_current = nullptr;
+        if (!cancellable) {
             m_panel.setBusyPointer(false);
             m_panel.setButtonEnabled(true);
-        } else if (profile != Profile::Dtp) {
-            sendByDialUp(profileFile, profile, m_form.controlTexts());
-        } else {
-            // ---- DTP profile: the data card does its whole job ----
-            if (!m_others)
-                throw SendError("no data card transport");
-            m_others->sendThroughDataCard(*this);
         }
 
-        m_panel.setStatusText(texts.sendFinished);
+        // A cancel pressed as the last recipient was hung up ends here, not
+        // through the error exit: it still says so.
+        if (m_cancelled)
+            listNotReached();
+        m_panel.setStatusText(m_cancelled ? texts.sendCancelled : texts.sendFinished);
+        saveLogAfterSend();
         m_buttonCaption = texts.okCaption;
         m_panel.setButtonCaption(m_buttonCaption);
         m_panel.setButtonEnabled(true);
         m_panel.focusButton();
         m_state = State::Finished;
-    } catch (const std::exception&) {
-        errorExit(profile);
+    } catch (const std::exception& e) {
+        qCWarning(lcSend) << "send on profile" << profileFileName(profile) << "ended by an error:" << e.what();
+        errorExit(transport);
+    } catch (...) {
+        qCWarning(lcSend) << "send on profile" << profileFileName(profile) << "ended by an unknown error";
+        errorExit(transport);
     }
 }
 
-void SendDriver::sendByDialUp(const QString& profileFile, Profile profile, const SettingsControlTexts& settings)
-{
-    DialUpSession session(m_line, m_panel, m_receiveBuffer, settings, appPaths().indexFile);
-    session.start();
-
-    const bool dms = profile == Profile::Dms;
-    QString packetAddress;
-    if (dms) {
-        const QString stored = ReadSetting(QStringLiteral("asetukset"), QStringLiteral("merivox"), profileFile);
-        packetAddress = stored.isEmpty() ? QString::fromLatin1(kDefaultPacketNetworkAddress)
-                                         : EncodeStoredText(stored);
-    }
-
-    const QString converted = ToServiceCentreAlphabet(m_form.viesti().left(kMaxMessage));
-    const QString oadc = settings.etu + m_form.lähettäjä().left(kSenderField);
-
-    m_filesOpen = true;
-    const QList<DirectoryEntry> entries = m_recipients.entries();
-    bool firstRecipient = true;
-    for (const DirectoryEntry& entry : entries) {
-        if (!m_filesOpen)
-            throw SendError("directory file closed by a cancel");
-        if (!isDialUpRecipient(entry))
-            continue;
-        if (!firstRecipient)
-            WaitSeconds(3);
-        firstRecipient = false;
-        const QString number = TrimTrailingSpaces(entry.number);
-        const SendOutcome outcome = session.deliver(number, oadc, converted, dms, packetAddress);
-        report(outcome, entry.name, number);
-        session.hangUpAndReopen();
-    }
-    closeFiles();
-    session.end();
-}
-
-void SendDriver::errorExit(Profile profile)
+void SendDriver::errorExit(Transport* transport)
 {
     const SendTexts& texts = sendTexts();
+    m_current = nullptr;
     try {
-        closeFiles();
         m_panel.setProgress(0);
-        m_panel.setStatusText(texts.sendFailed);
+        // After a cancel the error is the cancel's own doing: its status stays.
+        if (m_cancelled)
+            listNotReached();
+        m_panel.setStatusText(m_cancelled ? texts.sendCancelled : texts.sendFailed);
+        saveLogAfterSend();
         m_panel.setButtonEnabled(true);
         m_buttonCaption = texts.okCaption;
         m_panel.setButtonCaption(m_buttonCaption);
         m_panel.setBusyPointer(false);
-        if (profile != Profile::Tcp && m_line.isOpen())
-            m_line.close();
+    } catch (const std::exception& e) {
+        qCWarning(lcSend) << "error exit: the panel could not be restored:" << e.what();
     } catch (...) {
+        qCWarning(lcSend) << "error exit: the panel could not be restored: unknown error";
+    }
+    try {
+        if (transport)
+            transport->close();
+    } catch (const std::exception& e) {
+        qCWarning(lcSerial) << "error exit: the port could not be closed:" << e.what();
+    } catch (...) {
+        qCWarning(lcSerial) << "error exit: the port could not be closed: unknown error";
     }
     m_state = m_panelShown ? State::Finished : State::Idle;
 }
@@ -192,17 +211,16 @@ void SendDriver::nappi_Click()
     if (m_cancelling)
         return;
     m_cancelling = true;
-    try {
-        DialUpSession(m_line, m_panel, m_receiveBuffer, m_form.controlTexts(), appPaths().indexFile).HangUp();
-    } catch (...) {
-    }
-    try {
-        if (m_line.isOpen())
-            m_line.close();
-    } catch (...) {
-    }
-    closeFiles();
-    m_panel.setProgress(0);
+    qCInfo(lcSend) << "send cancelled from the progress panel";
+    // Said at once; the hang-up takes seconds, and the button stays disabled
+    // until the send has ended (its end enables it again as "&OK").
+    m_cancelled = m_state == State::Sending;
     m_panel.setStatusText(texts.sendCancelled);
+    if (m_cancelled)
+        m_panel.setButtonEnabled(false);
+    m_panel.repaintNow();
+    if (m_current)
+        m_current->cancel();
+    m_panel.setProgress(0);
     m_cancelling = false;
 }

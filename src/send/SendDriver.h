@@ -1,25 +1,23 @@
 #pragma once
+#include "send/Recipient.h"
+#include "send/RecipientRules.h"
 #include "send/SendOutcome.h"
 #include "settings/Profiles.h"
 #include "settings/SettingsControlTexts.h"
 
-#include <QByteArray>
 #include <QDateTime>
 #include <QList>
 #include <QString>
-#include <functional>
 
-class SendDriver;
+#include <array>
+#include <functional>
+#include <memory>
+
+class DataCard;
+class DialUpSession;
 class SendPanel;
 class SerialLine;
-
-// One record of the recipient directory as stored: number (20 characters) and
-// name (50) with their padding, and the mark.
-struct DirectoryEntry {
-    QString number;
-    QString name;
-    bool marked = false;
-};
+class Transport;
 
 // The recipient directory as a send sees it. Both calls may throw (a file that
 // cannot be read or written); the send then ends through its error exit.
@@ -30,7 +28,7 @@ public:
     // marked entries.
     virtual int flushAndCountMarked() = 0;
     // Every record of the directory file, in file order.
-    virtual QList<DirectoryEntry> entries() = 0;
+    virtual QList<Recipient> entries() = 0;
 };
 
 // The send log list: one composed, time-stamped line per recipient outcome.
@@ -38,84 +36,77 @@ class LogSink {
 public:
     virtual ~LogSink() = default;
     virtual void AppendLogLine(const QString& line) = 0;
+    // Writes the log to its file now, once a send has added its lines. Empty
+    // when it was saved; otherwise what the panel's status tells the user.
+    virtual QString saveLog() = 0;
 };
 
-// What the send reads from the main window and the loaded settings dialog at the
-// moment Send is pressed.
+// What the send reads from the main window and the loaded settings dialogs at
+// the moment Send is pressed.
 class SendForm {
 public:
     virtual ~SendForm() = default;
-    virtual QString viesti() const = 0;      // the message box
-    virtual QString lähettäjä() const = 0;   // the sender field
+    virtual QString viesti() const = 0;    // the message box
+    virtual QString lähettäjä() const = 0; // the sender field
     virtual Profile checkedProfile() const = 0;
     virtual SettingsControlTexts controlTexts() const = 0;
+    virtual TcpipControlTexts tcpipTexts() const = 0;
 };
 
-// The transports that are not dial-up: the gateway call of the TCP profile and
-// the data card of the DTP profile. They report through the driver.
-class OtherTransports {
-public:
-    virtual ~OtherTransports() = default;
-    // TCP, before the panel opens: makes sure a password is at hand (the stored
-    // one or one typed at the prompt); false ends the press without a send.
-    virtual bool obtainPassword(const QString& profileFile) = 0;
-    // TCP: hands the message and the marked recipients to the gateway and
-    // reports every recipient with SendDriver::report().
-    virtual void sendThroughGateway(SendDriver& driver, const QString& profileFile) = 0;
-    // DTP: the data card's whole send; it adds its own result lines.
-    virtual void sendThroughDataCard(SendDriver& driver) = 0;
-};
+// The transport a profile sends through: TCP the gateway, DTP the data card,
+// every other profile the dial-up session.
+TransportKind transportKindOf(Profile profile);
 
 // The Send button and the progress panel's button of the main window: checks
-// what is to be sent, opens the panel, runs the transport of the checked
-// profile recipient by recipient, reports each outcome in the panel and in the
-// send log, and leaves the panel open with "&OK". Any error during the send ends
-// it through one exit that restores the panel and closes the port.
+// what is to be sent, opens the panel, hands the recipients the checked
+// profile's transport selects to that transport, reports each outcome as the
+// transport tells it (a result line in the panel, the same line stamped in the
+// send log), saves the log once the last line is in, and leaves the panel open
+// with "&OK". Any error during the send ends it through one exit that restores
+// the panel, saves the lines already logged and closes the transport. A cancel
+// shows its status and disables the button at once; the send then ends with
+// that status, listing the recipients it never reached as not sent.
 class SendDriver {
 public:
     enum class State { Idle, Checking, Sending, Finished };
 
+    // The dial-up session and the data card run on `line`; the gateway has no
+    // transport until setTransport() gives it one.
     SendDriver(SendPanel& panel, SendForm& form, RecipientSource& recipients, LogSink& log, SerialLine& line);
+    ~SendDriver();
 
     void lähetä_Click();
     void nappi_Click();
 
     State state() const { return m_state; }
-    // Text received from the port that a wait is searching; shared with the data card.
-    QByteArray& receiveBuffer() { return m_receiveBuffer; }
-    SendPanel& panel() { return m_panel; }
-    SerialLine& line() { return m_line; }
-    RecipientSource& recipients() { return m_recipients; }
 
-    // Adds the result line to the panel and the stamped line to the send log.
-    void report(SendOutcome outcome, const QString& name, const QString& number);
-    // The same for a result line a transport has composed itself.
-    void reportLine(const QString& line);
-
-    void setOtherTransports(OtherTransports* transports) { m_others = transports; }
+    // Puts `transport` (not owned; null for none) in place for `kind`.
+    void setTransport(TransportKind kind, Transport* transport);
     // The time stamped on log lines (the local time by default).
     void setNow(std::function<QDateTime()> now) { m_now = std::move(now); }
 
 private:
-    void sendByDialUp(const QString& profileFile, Profile profile, const SettingsControlTexts& settings);
-    void errorExit(Profile profile);
-    void closeFiles() { m_filesOpen = false; }
+    void report(const Recipient& recipient, SendOutcome outcome);
+    void errorExit(Transport* transport);
+    // Saves the log when this send has added lines; a failure replaces the status.
+    void saveLogAfterSend();
+    void listNotReached();
 
     SendPanel& m_panel;
     SendForm& m_form;
     RecipientSource& m_recipients;
     LogSink& m_log;
-    SerialLine& m_line;
-    OtherTransports* m_others = nullptr;
+    std::unique_ptr<DialUpSession> m_dialUp;
+    std::unique_ptr<DataCard> m_dataCard;
+    std::array<Transport*, 3> m_transports{};
     std::function<QDateTime()> m_now;
 
     State m_state = State::Idle;
     QString m_buttonCaption;
     bool m_panelShown = false;
-    QByteArray m_receiveBuffer;
-    bool m_gatewayAccepted = false;
     bool m_cancelling = false;
-    // The directory is read while the send runs; a cancel closes it, and the
-    // send's next read then fails.
-    bool m_filesOpen = false;
+    bool m_cancelled = false;       // the button cancelled the send under way
+    Transport* m_current = nullptr; // the transport of the send under way, for the cancel
+    QList<Recipient> m_sending;     // what the send under way was given, in order
+    qsizetype m_reported = 0;       // how many of them were reported (transports report in order)
 };

@@ -9,14 +9,10 @@ QString outcomeText(SendOutcome outcome)
 {
     const SendTexts& t = sendTexts();
     switch (outcome) {
-    case SendOutcome::Accepted:
-        return t.accepted;
-    case SendOutcome::Refused:
-        return t.refused;
-    case SendOutcome::NoAcknowledgement:
-        return t.noAcknowledgement;
-    case SendOutcome::NoConnection:
-        return t.noConnection;
+    case SendOutcome::Accepted: return t.accepted;
+    case SendOutcome::Refused: return t.refused;
+    case SendOutcome::NoAcknowledgement: return t.noAcknowledgement;
+    case SendOutcome::NoConnection: return t.noConnection;
     }
     return QString();
 }
@@ -33,8 +29,12 @@ QString withoutTrailingSpaces(const QString& s)
 
 QString resultLine(SendOutcome outcome, const QString& name, const QString& number)
 {
-    return outcomeText(outcome) + withoutTrailingSpaces(name) + QStringLiteral(", ") +
-           withoutTrailingSpaces(number);
+    return outcomeText(outcome) + withoutTrailingSpaces(name) + QStringLiteral(", ") + withoutTrailingSpaces(number);
+}
+
+QString notSentLine(const QString& name, const QString& number)
+{
+    return sendTexts().notSent + withoutTrailingSpaces(name) + QStringLiteral(", ") + withoutTrailingSpaces(number);
 }
 
 QString logLine(const QDateTime& when, const QString& resultLine)

@@ -4,11 +4,16 @@
 
 #include <QDateTime>
 #include <QString>
+
 #include <optional>
 
 // The line reported for one recipient in the progress panel: outcome text +
 // name + ", " + number, name and number without their trailing spaces.
 QString resultLine(SendOutcome outcome, const QString& name, const QString& number);
+
+// The panel's line for a recipient a cancelled send never reached, composed
+// like a result line with the edition's "not sent" text in front.
+QString notSentLine(const QString& name, const QString& number);
 
 // The same line for the send log, stamped "dd.mm.yy hh:nn" and a space in front.
 QString logLine(const QDateTime& when, const QString& resultLine);

@@ -2,7 +2,7 @@
 #include <QString>
 
 // The progress panel `pane` of the main window as the send driver and the
-// dial-up session drive it. The main window implements it over its widgets;
+// dial-up session drive it. The main window's ProgressPanel implements it;
 // tests record the calls.
 class SendPanel {
 public:

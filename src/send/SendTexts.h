@@ -8,10 +8,12 @@ struct SendTexts {
     QString refused;
     QString noAcknowledgement;
     QString noConnection;
+    // A recipient a cancelled send never reached (panel only, never logged).
+    QString notSent;
 
     // Refusals before anything is sent.
     QString nothingMarked;
-    QString lengthBefore;  // the length message is lengthBefore + " " + "160" + lengthAfter
+    QString lengthBefore; // the length message is lengthBefore + " " + "160" + lengthAfter
     QString lengthAfter;
     QString senderInvalid;
 

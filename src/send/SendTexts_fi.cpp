@@ -7,6 +7,7 @@ const SendTexts& sendTexts()
         QStringLiteral("Viestiä ei voida lähettää tähän numeroon, "),
         QStringLiteral("Palvelukeskukselta ei saatu kuittausta, "),
         QStringLiteral("Lähetys epäonnistui: Yhteyttä ei saatu, "),
+        QStringLiteral("Ei lähetetty, "),
 
         QStringLiteral("Valitse vähintään yksi kohde"),
         QStringLiteral("Viesti saa olla korkeintaan"),

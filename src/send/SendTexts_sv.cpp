@@ -7,6 +7,7 @@ const SendTexts& sendTexts()
         QStringLiteral("Meddelandet kan inte skickas till detta nummer, "),
         QStringLiteral("Centralen har inte kvitteras meddelandet, "),
         QStringLiteral("Sändingen misslyckades: numret kunde inte nås, "),
+        QStringLiteral("Inte skickat, "),
 
         QStringLiteral("Välj minst ett avsnitt"),
         QStringLiteral("Meddelandelängd: 1 - max. "),

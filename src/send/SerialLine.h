@@ -1,9 +1,9 @@
 #pragma once
-#include "send/Comm1.h"
+#include "platform/Comm1.h"
 
 #include <QByteArray>
 
-// The serial port as the dial-up session and the send driver use it: by polling,
+// The serial port as the dial-up session and the data card use it: by polling,
 // and nothing here blocks. output() queues bytes and returns; input() returns at
 // once everything received since the previous call (empty when nothing came).
 // Reading or writing while the line is closed throws CommError: a cancelled send

@@ -1,32 +1,24 @@
 #pragma once
-#include "settings/SettingsControlTexts.h"
+#include "send/GatewayCall.h"
+#include "send/Recipient.h"
+#include "send/Transport.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
-#include <functional>
+
 #include <optional>
 #include <stdexcept>
 #include <vector>
 
-// The TCP/IP branch of a send: the password step, the two files handed to the
-// gateway library, the call and the per-recipient outcomes. Plain functions the
-// send driver calls; nothing here touches a window.
+// The TCP/IP transport: the password step, the two files handed to the gateway
+// library, the call and the per-recipient outcomes. Nothing here touches a window.
 
 // A file of the branch could not be written; the send ends through its error exit.
 class TcpSendError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
-
-// One directory entry as the branch sees it: the fields as stored (number 20
-// and name 50 characters, padded with spaces; trimmed values work too).
-struct TcpRecipient {
-    QString number;
-    QString name;
-    bool marked = true;
-};
-
-enum class TcpOutcome { Accepted, NoAcknowledgement };
 
 // The password for the gateway. Reads "VersioId" (section "Asetukset") of the
 // profile file: a value that is not empty and does not begin with "LUMORA1.0"
@@ -45,39 +37,53 @@ QString tcpAddressTemplate(const QString& profileFile);
 // sender field, CR LF. Windows-1252.
 QByteArray tcpMessageFileBytes(const QString& convertedMessage, const QString& etu, const QString& sender);
 
-// Whether an entry goes into the address list: number not starting with NUL and
-// not blank, marked, name not blank and not starting with NUL.
-bool inTcpAddressList(const TcpRecipient& r);
-// Whether an entry gets an outcome line: number not starting with NUL and not
-// blank, marked (the name may be blank).
-bool reportedByTcpSend(const TcpRecipient& r);
-
 // One address line (without its line end): the template with every "%1" replaced
 // by the number (trailing spaces removed), then every "\" turned into character 29.
 QString tcpAddressLine(const QString& addressTemplate, const QString& number);
 
-// The bytes of "$$$.dat": one address line and CR LF per entry of the address
-// list, in directory order. Windows-1252.
-QByteArray tcpAddressFileBytes(const std::vector<TcpRecipient>& recipients, const QString& addressTemplate);
-
-struct TcpSendRequest {
-    QString dataFolder;   // ends in "/"
-    QString profileFile;  // the active profile file, for "SMS"
-    TcpipControlTexts tcpip;
-    QString password;          // from tcpPassword()
-    QString convertedMessage;  // first 160 characters of `viesti` in the service-centre alphabet
-    QString sender;            // text of `lähettäjä`
-    std::vector<TcpRecipient> recipients;  // every directory entry, in file order
+// How the gateway takes one recipient: the number put into its address line
+// (RecipientNumber.h), or none for a recipient left out of the address file,
+// either for its blank name or, `unusable`, for a number no address may hold.
+struct GatewayAddress {
+    std::optional<QString> number;
+    bool unusable = false;
 };
+QList<GatewayAddress> gatewayAddresses(const QList<Recipient>& recipients);
 
-using TcpReport = std::function<void(TcpOutcome outcome, const QString& name, const QString& number)>;
+// The bytes of "$$$.dat": one address line and CR LF per recipient with a
+// number in gatewayAddresses(), in directory order. Windows-1252.
+QByteArray tcpAddressFileBytes(const QList<Recipient>& recipients, const QString& addressTemplate);
 
-// Writes "viesti.dat" and "$$$.dat" into the data folder, calls the gateway
-// (callGateway) once for all addresses, deletes "$$$.dat" and reports one
-// outcome per reported entry (name and number with trailing spaces removed):
-// Accepted when the gateway returned 0 and the entry was in the address list,
-// NoAcknowledgement otherwise; an entry left out of the list for its blank name
-// was never sent, so it is never reported accepted. Throws TcpSendError when a
+// The outcome of each of the `addresses` lines of the address file, in file
+// order. With the library's per-address outcomes each line gets its own:
+// accepted, refused, or (not attempted, no answer, not accounted for) no
+// acknowledgement. Without them (an older library) the call's one result
+// answers for all: 0 every line accepted, anything else none acknowledged.
+QList<SendOutcome> gatewayAddressOutcomes(short result, qsizetype addresses,
+                                          const std::optional<std::vector<GatewayAddressOutcome>>& perAddress);
+
+// The gateway call as a transport. prepare() settles the password (stored, or
+// asked at the prompt). send() writes "viesti.dat" and "$$$.dat" into the data
+// folder, calls the library once for all addresses, deletes "$$$.dat" and
+// reports every recipient: the outcome of its address line, Refused for an
+// unusable number, or NoAcknowledgement for one left out of the list for its
+// blank name (never sent, so never reported accepted). The call cannot be cancelled. send() throws TcpSendError when a
 // file cannot be written and GatewayCallError when the library is missing; in
 // both cases nothing is reported and a written "$$$.dat" stays on disk.
-void runTcpSend(const TcpSendRequest& request, const TcpReport& report);
+class GatewaySend : public Transport {
+public:
+    // `dataFolder` ends in "/"; empty means the program's data folder.
+    explicit GatewaySend(QString dataFolder = QString()) : m_dataFolder(std::move(dataFolder)) {}
+
+    bool prepare(const SendJob& job) override;
+    bool cancellable() const override { return false; }
+    void open(const SendJob& job) override { m_job = job; }
+    void send(const QList<Recipient>& recipients, const OutcomeReport& report) override;
+    void cancel() override {}
+    void close() override {}
+
+private:
+    QString m_dataFolder;
+    QString m_password;
+    SendJob m_job;
+};

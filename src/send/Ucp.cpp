@@ -2,12 +2,23 @@
 
 #include "platform/Cp1252.h"
 #include "send/SendLines.h"
-#include "settings/Profiles.h"
-#include "settings/SettingsStore.h"
+
+#include <QList>
 
 namespace {
 constexpr char kStx = 2;
 constexpr char kEtx = 3;
+constexpr int kFieldsBeforeAMsg = 13; // TRN LEN O/R OT AdC OAdC and seven empty fields
+
+QByteArray hexByte(unsigned value) { return QByteArray::number(value % 256, 16).rightJustified(2, '0').toUpper(); }
+
+QByteArray checksum(const QByteArray& upToLastSlash)
+{
+    unsigned sum = 0;
+    for (const char b : upToLastSlash)
+        sum += static_cast<unsigned char>(b);
+    return hexByte(sum);
+}
 } // namespace
 
 QString ToServiceCentreAlphabet(const QString& message)
@@ -34,54 +45,39 @@ QString ToServiceCentreAlphabet(const QString& message)
         case 0x00E5: // å
             out.append(QChar(15));
             break;
-        case '_':
-            out.append(QChar(17));
-            break;
-        case '$':
-            out.append(QChar(2));
-            break;
-        case '\r':
-            out.append(QLatin1Char(' '));
-            break;
-        case '\n':
-            break;
-        default:
-            out.append(c);
+        case '_': out.append(QChar(17)); break;
+        case '$': out.append(QChar(2)); break;
+        case '\r': out.append(QLatin1Char(' ')); break;
+        case '\n': break;
+        default: out.append(c);
         }
     }
     return out;
 }
 
-QString NextReference(const QString& indexFile)
+QString referenceAfter(const QString& stored)
 {
-    const QString stored = ReadSetting(kMainSection, QStringLiteral("Referenssi"), indexFile);
     const std::optional<short> next = toShort(leadingNumber(stored) + 1);
     if (!next)
-        throw ReferenceError("stored transaction reference out of range");
+        throw ReferenceError("stored transaction reference out of range: " + stored.left(40).toStdString());
     // Two digits is all the frame has room for; a negative stored value starts
     // the count again like one that has run past 99.
     const int value = (*next >= 100 || *next < 0) ? 0 : *next;
-    const QString reference = QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
-    WriteSetting(kMainSection, QStringLiteral("Referenssi"), reference, indexFile);
-    return reference;
+    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
 }
 
-QString NextReference() { return NextReference(appPaths().indexFile); }
-
-QByteArray BuildSubmitFrame(const QString& adc, const QString& oadc, const QString& convertedMessage,
-                            const QString& reference)
+QByteArray buildFrame(const UcpSubmit& submit)
 {
     QByteArray amsg;
-    amsg.reserve(convertedMessage.size() * 2);
-    const QByteArray messageBytes = cp1252::encode(convertedMessage);
-    for (const char b : messageBytes)
-        amsg.append(QByteArray::number(static_cast<unsigned char>(b), 16).rightJustified(2, '0').toUpper());
+    amsg.reserve(submit.message.size() * 2);
+    for (const char b : cp1252::encode(submit.message))
+        amsg.append(hexByte(static_cast<unsigned char>(b)));
 
-    const QByteArray adcBytes = cp1252::encode(adc);
-    const QByteArray oadcBytes = cp1252::encode(oadc);
+    const QByteArray adcBytes = cp1252::encode(submit.adc);
+    const QByteArray oadcBytes = cp1252::encode(submit.oadc);
     const qsizetype len = 14 + (adcBytes.size() + 1) + (oadcBytes.size() + 1) + 7 + amsg.size() + 1 + 2;
 
-    QByteArray body = cp1252::encode(reference);
+    QByteArray body = cp1252::encode(submit.reference);
     body += '/';
     body += QByteArray::number(len).rightJustified(5, '0');
     body += "/O/30/";
@@ -92,13 +88,40 @@ QByteArray BuildSubmitFrame(const QString& adc, const QString& oadc, const QStri
     body += "///////"; // the seven empty fields between OAdC and AMsg
     body += amsg;
     body += '/';
-
-    unsigned sum = 0;
-    for (const char b : body)
-        sum += static_cast<unsigned char>(b);
-    body += QByteArray::number(sum % 256, 16).rightJustified(2, '0').toUpper();
+    body += checksum(body);
 
     return kStx + body + kEtx;
+}
+
+std::optional<UcpSubmit> parseFrame(const QByteArray& frame)
+{
+    if (frame.size() < 2 || frame.front() != kStx || frame.back() != kEtx)
+        return std::nullopt;
+    const QByteArray body = frame.mid(1, frame.size() - 2);
+    const QList<QByteArray> fields = body.split('/');
+    if (fields.size() != kFieldsBeforeAMsg + 2 || fields[2] != "O" || fields[3] != "30")
+        return std::nullopt;
+    bool lenOk = false;
+    if (fields[1].size() != 5 || fields[1].toLongLong(&lenOk) != body.size() || !lenOk)
+        return std::nullopt;
+    for (int i = 6; i < kFieldsBeforeAMsg; ++i)
+        if (!fields[i].isEmpty())
+            return std::nullopt;
+    if (fields.last() != checksum(body.left(body.size() - 2)))
+        return std::nullopt;
+    const QByteArray amsg = fields[kFieldsBeforeAMsg];
+    if (amsg.size() % 2 != 0)
+        return std::nullopt;
+    QByteArray message;
+    for (qsizetype i = 0; i < amsg.size(); i += 2) {
+        bool ok = false;
+        const int code = amsg.mid(i, 2).toInt(&ok, 16);
+        if (!ok || amsg.mid(i, 2) != hexByte(unsigned(code)))
+            return std::nullopt;
+        message += char(code);
+    }
+    return UcpSubmit{cp1252::decode(fields[0]), cp1252::decode(fields[4]), cp1252::decode(fields[5]),
+                     cp1252::decode(message)};
 }
 
 std::optional<SendOutcome> ClassifyAnswer(const QByteArray& answer)

@@ -1,6 +1,7 @@
 #include "settings/PrivateProfileFile.h"
 
 #include <QFileInfo>
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>

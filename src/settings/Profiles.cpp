@@ -1,5 +1,6 @@
 #include "settings/Profiles.h"
 
+#include "platform/Comm1.h"
 #include "settings/SettingsStore.h"
 
 #include <QDir>
@@ -100,7 +101,12 @@ AppPaths g_paths;
 }
 
 const AppPaths& appPaths() { return g_paths; }
-void setAppPaths(const AppPaths& paths) { g_paths = paths; }
+void setAppPaths(const AppPaths& paths)
+{
+    g_paths = paths;
+    // The serial component maps port numbers to devices through the index file.
+    Comm1::setDefaultIndexFile(paths.indexFile);
+}
 
 QString activeProfilePath()
 {

@@ -15,8 +15,8 @@ Profile profileForStoredName(const QString& asetustiedosto);
 // Where the program's files are. Established once at start-up and kept for the
 // whole run; the data folder always ends in "/".
 struct AppPaths {
-    QString indexFile;   // windows directory + "lumora.ini"
-    QString dataFolder;  // value of "polku" + "/" ("/" alone when the key is missing)
+    QString indexFile;  // windows directory + "lumora.ini"
+    QString dataFolder; // value of "polku" + "/" ("/" alone when the key is missing)
 };
 
 // The data folder for a "polku" value: cut at the first NUL, "/" appended unless

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+
 #include <array>
 
 // The captions of the communication settings dialog `asetukset` in this

@@ -70,10 +70,7 @@ std::optional<int> dataBitsOption(const QString& data) { return optionOf(leading
 
 std::optional<int> stopBitsOption(const QString& stop) { return optionOf((leadingNumber(stop) - 1) * 2, 3); }
 
-std::optional<int> flowControlOption(const QString& vuonohjaus)
-{
-    return optionOf(leadingNumber(vuonohjaus), 4);
-}
+std::optional<int> flowControlOption(const QString& vuonohjaus) { return optionOf(leadingNumber(vuonohjaus), 4); }
 
 std::optional<int> centreOption(const QString& keskus) { return optionOf(leadingNumber(keskus) - 1, 4); }
 
@@ -92,17 +89,4 @@ std::optional<short> portNumber(const QString& portti)
         portti[3] < QLatin1Char('0') || portti[3] > QLatin1Char('9'))
         return std::nullopt;
     return short(portti[3].unicode() - '0');
-}
-
-std::optional<QString> lineSettingsText(const QString& nopeus, const QString& pariteetti, const QString& data,
-                                        const QString& stop)
-{
-    QString text = nopeus;
-    if (const auto p = parityOption(pariteetti))
-        text += QLatin1Char(',') + QStringLiteral("NOEMS").at(*p);
-    if (dataBitsOption(data))
-        text += QLatin1Char(',') + data.left(1);
-    if (!stopBitsOption(stop))
-        return std::nullopt;
-    return text + QLatin1Char(',') + stop.left(3);
 }

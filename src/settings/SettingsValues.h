@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+
 #include <optional>
 
 // How the communication settings dialog turns stored profile values into
@@ -31,11 +32,3 @@ QString stopBitsText(int option);
 // The serial port number of a port name "COMn" (any letter case): n, or nothing
 // for a name of another form ("COM12", "ttyS0", "").
 std::optional<short> portNumber(const QString& portti);
-
-// The serial line settings text built from the stored values, e.g. "9600,N,8,1":
-// the speed, then "," and the parity letter (N, O, E, M, S), "," and the first
-// character of the data bits, "," and the stop bits (at most three characters).
-// A parity or data value outside its group leaves its part out; a stop value
-// outside its group means no line settings at all (nothing).
-std::optional<QString> lineSettingsText(const QString& nopeus, const QString& pariteetti, const QString& data,
-                                        const QString& stop);

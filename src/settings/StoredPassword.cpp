@@ -25,8 +25,7 @@ QString valueAsReadBack(const QString& value)
     while (e > b && isBlank(v[e - 1]))
         --e;
     v = v.mid(b, e - b);
-    if (v.size() >= 2 && (v.front() == QLatin1Char('"') || v.front() == QLatin1Char('\'')) &&
-        v.back() == v.front())
+    if (v.size() >= 2 && (v.front() == QLatin1Char('"') || v.front() == QLatin1Char('\'')) && v.back() == v.front())
         v = v.mid(1, v.size() - 2);
     const qsizetype nul = v.indexOf(QChar(0));
     if (nul >= 0)

@@ -1,11 +1,10 @@
 #include "settings/TCPIP.h"
 
-#include "platform/Logging.h"
 #include "platform/MessageBox.h"
-#include "settings/PrivateProfileFile.h"
+#include "platform/Named.h"
+#include "settings/ProfileSettings.h"
 #include "settings/Profiles.h"
 #include "settings/SettingsMessages.h"
-#include "settings/SettingsStore.h"
 #include "settings/StoredPassword.h"
 
 #include <QCheckBox>
@@ -15,20 +14,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <functional>
 
 namespace {
-
-const QString kAsetukset = QStringLiteral("Asetukset");
-
-template <typename T> T* named(T* widget, const QString& name)
-{
-    widget->setObjectName(name);
-    return widget;
-}
-
-// One value of the load; a failure is logged and the rest still load.
-template <typename F> void step(F&& load) { runSkippingOnError(lcSettings, "TCP/IP value", std::forward<F>(load)); }
 
 } // namespace
 
@@ -81,26 +68,28 @@ QString TCPIP::tcpIniPath() { return appPaths().dataFolder + QStringLiteral("tcp
 
 void TCPIP::LoadTcpDialog()
 {
-    const QString file = tcpIniPath();
-    step([&] { m_palvelin->setText(ReadSetting(kAsetukset, QStringLiteral("palvelin"), file)); });
-    step([&] { m_etu->setText(ReadSetting(kAsetukset, QStringLiteral("etuliite"), file)); });
-    step([&] { m_käyttäjänimi->setText(ReadSetting(kAsetukset, QStringLiteral("käyttäjänimi"), file)); });
+    const ProfileSettings s = readProfileSettings(tcpIniPath());
+    m_palvelin->setText(s.palvelin);
+    m_etu->setText(s.etuliite);
+    m_käyttäjänimi->setText(s.käyttäjänimi);
+}
+
+ProfileSettings TCPIP::settingsOfControls() const
+{
+    ProfileSettings s;
+    s.palvelin = m_palvelin->text();
+    s.käyttäjänimi = m_käyttäjänimi->text();
+    s.etuliite = m_etu->text();
+    return s;
 }
 
 void TCPIP::OK_Click()
 {
     const QString file = tcpIniPath();
-    keepProfileFilePrivate(file);
-    bool saved = true;
-    auto write = [&](const QString& key, const QString& value) {
-        saved = WriteSetting(kAsetukset, key, value, file) != 0 && saved;
-    };
-    write(QStringLiteral("palvelin"), m_palvelin->text());
-    write(QStringLiteral("käyttäjänimi"), m_käyttäjänimi->text());
-    write(QStringLiteral("etuliite"), m_etu->text());
+    ProfileSettings s = settingsOfControls();
     bool refused = false;
-    const QString versioId = versioIdValue(m_salasana->text(), m_talleta->isChecked(), &refused);
-    write(QStringLiteral("VersioId"), versioId);
+    s.versioId = versioIdValue(m_salasana->text(), m_talleta->isChecked(), &refused);
+    const bool saved = writeTcpSettings(s, file);
     if (refused)
         showMessage(settingsMessageTexts().passwordNotKept, MsgIcon::Exclamation);
     if (!saved) {
@@ -118,10 +107,7 @@ void TCPIP::Form_Activate() { m_palvelin->setFocus(Qt::ActiveWindowFocusReason);
 
 void TCPIP::clearPassword() { m_salasana->clear(); }
 
-TcpipControlTexts TCPIP::controlTexts() const
-{
-    return TcpipControlTexts{m_palvelin->text(), m_käyttäjänimi->text(), m_etu->text()};
-}
+TcpipControlTexts TCPIP::controlTexts() const { return tcpipControlTextsOf(settingsOfControls()); }
 
 bool TCPIP::event(QEvent* e)
 {

@@ -7,6 +7,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+struct ProfileSettings;
 
 // The TCP/IP settings dialog: gateway server, user name, sender number prefix,
 // and whether the password is stored, all in "tcp.ini" of the data folder. Its
@@ -40,6 +41,9 @@ protected:
     bool event(QEvent* e) override;
 
 private:
+    // Server, user name and prefix as the boxes hold them.
+    ProfileSettings settingsOfControls() const;
+
     QLabel* m_l = nullptr;
     QLineEdit* m_palvelin = nullptr;
     QLabel* m_Label7 = nullptr;

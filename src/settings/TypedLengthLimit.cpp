@@ -2,10 +2,7 @@
 
 #include <QLineEdit>
 
-TypedLengthLimit::TypedLengthLimit(int limit, QLineEdit* edit)
-    : QValidator(edit), m_limit(limit), m_edit(edit)
-{
-}
+TypedLengthLimit::TypedLengthLimit(int limit, QLineEdit* edit) : QValidator(edit), m_limit(limit), m_edit(edit) {}
 
 QValidator::State TypedLengthLimit::validate(QString& input, int&) const
 {

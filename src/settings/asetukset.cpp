@@ -1,8 +1,7 @@
 #include "settings/asetukset.h"
 
-#include "platform/Logging.h"
-#include "send/Comm1.h"
-#include "settings/PrivateProfileFile.h"
+#include "platform/Named.h"
+#include "settings/ProfileSettings.h"
 #include "settings/Profiles.h"
 #include "settings/SettingsMessages.h"
 #include "settings/SettingsStore.h"
@@ -20,31 +19,37 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
-#include <functional>
 
 namespace {
 
-const QString kAsetukset = QStringLiteral("Asetukset");
-const QString kSanomakeskus = QStringLiteral("Sanomakeskus");
-const QString kModeemi = QStringLiteral("Modeemin ohjaus");
-
-template <typename T> T* named(T* widget, const QString& name)
+QRadioButton* option(const QString& array, int index, const QString& text, QWidget* parent)
 {
-    widget->setObjectName(name);
-    return widget;
-}
-
-QRadioButton* option(const QString& array, int index, QWidget* parent)
-{
-    auto* b = named(new QRadioButton(parent), array);
+    auto* b = named(new QRadioButton(text, parent), array);
     b->setProperty("index", index);
     return b;
 }
 
 QLineEdit* box(const QString& name, QWidget* parent) { return named(new QLineEdit(parent), name); }
 
-QLabel* label(const QString& name, QWidget* parent) { return named(new QLabel(parent), name); }
+QLabel* label(const QString& name, const QString& text, QWidget* parent)
+{
+    return named(new QLabel(text, parent), name);
+}
 
+// Selects the option a profile value names; with none the group keeps what it showed.
+template <std::size_t N> void check(const std::array<QRadioButton*, N>& group, std::optional<int> option)
+{
+    if (option)
+        group[*option]->setChecked(true);
+}
+
+template <std::size_t N> std::optional<int> checkedOption(const std::array<QRadioButton*, N>& group)
+{
+    for (int k = 0; k < int(N); ++k)
+        if (group[k]->isChecked())
+            return k;
+    return std::nullopt;
+}
 
 } // namespace
 
@@ -59,98 +64,91 @@ asetukset::~asetukset() = default;
 
 void asetukset::buildForm()
 {
+    const SettingsTexts& t = settingsTexts();
     auto* root = new QVBoxLayout(this);
     root->setSizeConstraint(QLayout::SetFixedSize);
 
     // Serial group: port, speed and the four option groups.
-    m_Frame3D2 = named(new QGroupBox(this), QStringLiteral("Frame3D2"));
-    auto* serial = new QGridLayout(m_Frame3D2);
-    m_Label4 = label(QStringLiteral("Label4"), m_Frame3D2);
-    m_portti = named(new QComboBox(m_Frame3D2), QStringLiteral("portti"));
+    auto* frame3D2 = named(new QGroupBox(t.Frame3D2, this), QStringLiteral("Frame3D2"));
+    auto* serial = new QGridLayout(frame3D2);
+    m_portti = named(new QComboBox(frame3D2), QStringLiteral("portti"));
     m_portti->setEditable(true);
-    m_Label5 = label(QStringLiteral("Label5"), m_Frame3D2);
-    m_nopeus = named(new QComboBox(m_Frame3D2), QStringLiteral("nopeus"));
+    m_nopeus = named(new QComboBox(frame3D2), QStringLiteral("nopeus"));
     m_nopeus->setEditable(true);
-    serial->addWidget(m_Label4, 0, 0);
+    serial->addWidget(label(QStringLiteral("Label4"), t.Label4, frame3D2), 0, 0);
     serial->addWidget(m_portti, 1, 0);
-    serial->addWidget(m_Label5, 2, 0);
+    serial->addWidget(label(QStringLiteral("Label5"), t.Label5, frame3D2), 2, 0);
     serial->addWidget(m_nopeus, 3, 0);
 
-    auto group = [&](QGroupBox*& frame, const QString& frameName, auto& buttons, const QString& array,
-                     int row, int column, int rowSpan) {
-        frame = named(new QGroupBox(m_Frame3D2), frameName);
+    auto group = [&](const QString& frameName, const QString& title, auto& buttons, const QString& array,
+                     const auto& texts, int row, int column, int rowSpan) {
+        auto* frame = named(new QGroupBox(title, frame3D2), frameName);
         auto* layout = new QVBoxLayout(frame);
         for (int k = 0; k < int(buttons.size()); ++k) {
-            buttons[k] = option(array, k, frame);
+            buttons[k] = option(array, k, texts(k), frame);
             layout->addWidget(buttons[k]);
         }
         serial->addWidget(frame, row, column, rowSpan, 1);
     };
-    group(m_Frame3D6, QStringLiteral("Frame3D6"), m_vuonohjaus, QStringLiteral("vuonohjaus"), 4, 0, 1);
-    group(m_Frame3D5, QStringLiteral("Frame3D5"), m_pariteetti, QStringLiteral("pariteetti"), 0, 1, 5);
-    group(m_Frame3D3, QStringLiteral("Frame3D3"), m_datab, QStringLiteral("datab"), 0, 2, 5);
-    group(m_Frame3D4, QStringLiteral("Frame3D4"), m_stopb, QStringLiteral("stopb"), 0, 3, 5);
-    root->addWidget(m_Frame3D2);
+    group(
+        QStringLiteral("Frame3D6"), t.Frame3D6, m_vuonohjaus, QStringLiteral("vuonohjaus"),
+        [&](int k) { return t.vuonohjaus[k]; }, 4, 0, 1);
+    group(
+        QStringLiteral("Frame3D5"), t.Frame3D5, m_pariteetti, QStringLiteral("pariteetti"),
+        [&](int k) { return t.pariteetti[k]; }, 0, 1, 5);
+    group(
+        QStringLiteral("Frame3D3"), t.Frame3D3, m_datab, QStringLiteral("datab"),
+        [](int k) { return QString::number(k + 4); }, 0, 2, 5);
+    group(QStringLiteral("Frame3D4"), t.Frame3D4, m_stopb, QStringLiteral("stopb"), stopBitsText, 0, 3, 5);
+    root->addWidget(frame3D2);
 
     // Modem and timing panel.
     m_panel1 = named(new QFrame(this), QStringLiteral("panel1"));
     m_panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
     auto* p1 = new QGridLayout(m_panel1);
-    m_Frame3D1 = named(new QGroupBox(m_panel1), QStringLiteral("Frame3D1"));
-    auto* modem = new QGridLayout(m_Frame3D1);
-    m_Label1 = label(QStringLiteral("Label1"), m_Frame3D1);
-    m_soitto = box(QStringLiteral("soitto"), m_Frame3D1);
-    m_Label2 = label(QStringLiteral("Label2"), m_Frame3D1);
-    m_katko1 = box(QStringLiteral("katko1"), m_Frame3D1);
-    m_katko2 = box(QStringLiteral("katko2"), m_Frame3D1);
-    m_Label3 = label(QStringLiteral("Label3"), m_Frame3D1);
-    m_alustus = box(QStringLiteral("alustus"), m_Frame3D1);
-    modem->addWidget(m_Label1, 0, 0);
+    auto* frame3D1 = named(new QGroupBox(t.Frame3D1, m_panel1), QStringLiteral("Frame3D1"));
+    auto* modem = new QGridLayout(frame3D1);
+    m_soitto = box(QStringLiteral("soitto"), frame3D1);
+    m_katko1 = box(QStringLiteral("katko1"), frame3D1);
+    m_katko2 = box(QStringLiteral("katko2"), frame3D1);
+    m_alustus = box(QStringLiteral("alustus"), frame3D1);
+    modem->addWidget(label(QStringLiteral("Label1"), t.Label1, frame3D1), 0, 0);
     modem->addWidget(m_soitto, 0, 1, 1, 2);
-    modem->addWidget(m_Label2, 1, 0);
+    modem->addWidget(label(QStringLiteral("Label2"), t.Label2, frame3D1), 1, 0);
     modem->addWidget(m_katko1, 1, 1);
     modem->addWidget(m_katko2, 1, 2);
-    modem->addWidget(m_Label3, 2, 0);
+    modem->addWidget(label(QStringLiteral("Label3"), t.Label3, frame3D1), 2, 0);
     modem->addWidget(m_alustus, 2, 1, 1, 2);
-    p1->addWidget(m_Frame3D1, 0, 0, 1, 3);
+    p1->addWidget(frame3D1, 0, 0, 1, 3);
 
-    m_Label6 = label(QStringLiteral("Label6"), m_panel1);
-    m_Aikakatkaisu = box(QStringLiteral("Aikakatkaisu"), m_panel1);
+    // One row each: label, box, unit label.
+    auto timing = [&](int row, const QString& labelName, const QString& text, QLineEdit*& edit, const QString& name,
+                      const QString& unitName, const QString& unit) {
+        edit = box(name, m_panel1);
+        p1->addWidget(label(labelName, text, m_panel1), row, 0);
+        p1->addWidget(edit, row, 1);
+        if (!unitName.isEmpty())
+            p1->addWidget(label(unitName, unit, m_panel1), row, 2);
+    };
+    timing(1, QStringLiteral("Label6"), t.Label6, m_Aikakatkaisu, QStringLiteral("Aikakatkaisu"),
+           QStringLiteral("sekunnissa"), t.sekunnissa);
+    timing(2, QStringLiteral("Label10"), t.Label10, m_viive, QStringLiteral("viive"), QStringLiteral("Label9"),
+           t.Label9);
+    timing(3, QStringLiteral("Label8"), t.Label8, m_odota, QStringLiteral("odota"), QStringLiteral("Label11"),
+           t.Label11);
+    timing(4, QStringLiteral("Label7"), t.Label7, m_etu, QStringLiteral("etu"), QString(), QString());
     limitTypedLength(m_Aikakatkaisu, 3);
-    m_sekunnissa = label(QStringLiteral("sekunnissa"), m_panel1);
-    m_Label10 = label(QStringLiteral("Label10"), m_panel1);
-    m_viive = box(QStringLiteral("viive"), m_panel1);
     limitTypedLength(m_viive, 3);
-    m_Label9 = label(QStringLiteral("Label9"), m_panel1);
-    m_Label8 = label(QStringLiteral("Label8"), m_panel1);
-    m_odota = box(QStringLiteral("odota"), m_panel1);
-    m_Label11 = label(QStringLiteral("Label11"), m_panel1);
-    m_Label7 = label(QStringLiteral("Label7"), m_panel1);
-    m_etu = box(QStringLiteral("etu"), m_panel1);
-    const std::array<std::array<QWidget*, 3>, 4> timing{{
-        {m_Label6, m_Aikakatkaisu, m_sekunnissa},
-        {m_Label10, m_viive, m_Label9},
-        {m_Label8, m_odota, m_Label11},
-        {m_Label7, m_etu, nullptr},
-    }};
-    for (int r = 0; r < int(timing.size()); ++r) {
-        for (int c = 0; c < 3; ++c) {
-            if (timing[r][c])
-                p1->addWidget(timing[r][c], r + 1, c);
-        }
-    }
     root->addWidget(m_panel1);
 
     // Service-centre panel, shown in place of the modem panel for the data card.
     m_panel2 = named(new QFrame(this), QStringLiteral("panel2"));
     m_panel2->setFrameStyle(QFrame::Panel | QFrame::Raised);
     auto* p2 = new QGridLayout(m_panel2);
-    m_sanomakeskus = label(QStringLiteral("sanomakeskus"), m_panel2);
-    m_label13 = label(QStringLiteral("label13"), m_panel2);
-    p2->addWidget(m_sanomakeskus, 0, 1);
-    p2->addWidget(m_label13, 0, 2);
+    p2->addWidget(label(QStringLiteral("sanomakeskus"), t.sanomakeskus, m_panel2), 0, 1);
+    p2->addWidget(label(QStringLiteral("label13"), t.label13, m_panel2), 0, 2);
     for (int k = 0; k < 4; ++k) {
-        m_Option3D1[k] = option(QStringLiteral("Option3D1"), k, m_panel2);
+        m_Option3D1[k] = option(QStringLiteral("Option3D1"), k, QString(), m_panel2);
         m_keskus[k] = box(QStringLiteral("keskus%1").arg(k + 1), m_panel2);
         m_numero[k] = box(QStringLiteral("numero%1").arg(k + 1), m_panel2);
         limitTypedLength(m_numero[k], 32);
@@ -162,61 +160,24 @@ void asetukset::buildForm()
     root->addWidget(m_panel2);
 
     auto* buttons = new QHBoxLayout;
-    m_OK = named(new QPushButton(this), QStringLiteral("OK"));
-    m_Peruuta = named(new QPushButton(this), QStringLiteral("Peruuta"));
-    m_Command1 = named(new QPushButton(this), QStringLiteral("Command1"));
-    m_OK->setDefault(true);
-    buttons->addWidget(m_OK);
-    buttons->addWidget(m_Peruuta);
-    buttons->addWidget(m_Command1);
+    auto* ok = named(new QPushButton(QStringLiteral("&OK"), this), QStringLiteral("OK"));
+    auto* peruuta = named(new QPushButton(t.Peruuta, this), QStringLiteral("Peruuta"));
+    auto* command1 = named(new QPushButton(t.Command1, this), QStringLiteral("Command1"));
+    ok->setDefault(true);
+    for (auto [button, handler] : {std::pair{ok, &asetukset::OK_Click},
+                                   {peruuta, &asetukset::Peruuta_Click},
+                                   {command1, &asetukset::Command1_Click}}) {
+        buttons->addWidget(button);
+        connect(button, &QPushButton::clicked, this, handler);
+    }
     root->addLayout(buttons);
-
-    connect(m_OK, &QPushButton::clicked, this, &asetukset::OK_Click);
-    connect(m_Peruuta, &QPushButton::clicked, this, &asetukset::Peruuta_Click);
-    connect(m_Command1, &QPushButton::clicked, this, &asetukset::Command1_Click);
 }
 
 void asetukset::Form_Load()
 {
-    const SettingsTexts& t = settingsTexts();
-    setWindowTitle(t.caption);
-    m_Frame3D2->setTitle(t.Frame3D2);
-    m_Label4->setText(t.Label4);
-    m_Label5->setText(t.Label5);
-    m_Frame3D6->setTitle(t.Frame3D6);
-    for (int k = 0; k < 4; ++k)
-        m_vuonohjaus[k]->setText(t.vuonohjaus[k]);
-    m_Frame3D5->setTitle(t.Frame3D5);
-    for (int k = 0; k < 5; ++k)
-        m_pariteetti[k]->setText(t.pariteetti[k]);
-    m_Frame3D3->setTitle(t.Frame3D3);
-    for (int k = 0; k < 5; ++k)
-        m_datab[k]->setText(QString::number(k + 4));
-    m_Frame3D4->setTitle(t.Frame3D4);
-    for (int k = 0; k < 3; ++k)
-        m_stopb[k]->setText(stopBitsText(k));
-    m_Frame3D1->setTitle(t.Frame3D1);
-    m_Label1->setText(t.Label1);
-    m_Label2->setText(t.Label2);
-    m_Label3->setText(t.Label3);
-    m_Label6->setText(t.Label6);
-    m_sekunnissa->setText(t.sekunnissa);
-    m_Label10->setText(t.Label10);
-    m_Label9->setText(t.Label9);
-    m_Label8->setText(t.Label8);
-    m_Label11->setText(t.Label11);
-    m_Label7->setText(t.Label7);
-    m_sanomakeskus->setText(t.sanomakeskus);
-    m_label13->setText(t.label13);
-    m_OK->setText(QStringLiteral("&OK"));
-    m_Peruuta->setText(t.Peruuta);
-    m_Command1->setText(t.Command1);
-
-    m_portti->addItems(
-        {QStringLiteral("COM1"), QStringLiteral("COM2"), QStringLiteral("COM3"), QStringLiteral("COM4")});
-    m_nopeus->addItems({QStringLiteral("110"), QStringLiteral("300"), QStringLiteral("600"),
-                        QStringLiteral("1200"), QStringLiteral("2400"), QStringLiteral("9600"),
-                        QStringLiteral("14400"), QStringLiteral("19200")});
+    setWindowTitle(settingsTexts().caption);
+    m_portti->addItems(QStringLiteral("COM1 COM2 COM3 COM4").split(QLatin1Char(' ')));
+    m_nopeus->addItems(QStringLiteral("110 300 600 1200 2400 9600 14400 19200").split(QLatin1Char(' ')));
     m_portti->setCurrentIndex(-1);
     m_nopeus->setCurrentIndex(-1);
     LoadSettingsDialog();
@@ -225,21 +186,19 @@ void asetukset::Form_Load()
 void asetukset::LoadSettingsDialog()
 {
     const QString folder = appPaths().dataFolder;
-    m_settingsPath =
-        folder + ReadSetting(kMainSection, QStringLiteral("Asetustiedosto"), appPaths().indexFile);
-    const QString& file = m_settingsPath;
+    m_settingsPath = folder + ReadSetting(kMainSection, QStringLiteral("Asetustiedosto"), appPaths().indexFile);
 
     // Only the own profile lets the user choose the line format; the presets fix
     // it. The data card needs service centres instead of modem commands.
     if (m_settingsPath != folder + QStringLiteral("asetus.ini")) {
-        for (auto* b : m_vuonohjaus)
-            b->setEnabled(false);
-        for (auto* b : m_pariteetti)
-            b->setEnabled(false);
-        for (auto* b : m_datab)
-            b->setEnabled(false);
-        for (auto* b : m_stopb)
-            b->setEnabled(false);
+        const auto disable = [](const auto& group) {
+            for (auto* b : group)
+                b->setEnabled(false);
+        };
+        disable(m_vuonohjaus);
+        disable(m_pariteetti);
+        disable(m_datab);
+        disable(m_stopb);
         if (m_settingsPath == folder + QStringLiteral("DTP2.ini")) {
             m_panel2->show();
             m_panel1->hide();
@@ -248,128 +207,53 @@ void asetukset::LoadSettingsDialog()
             e->setEnabled(false);
     }
 
-    // Each value is read on its own; one that fails is logged and the rest still load.
-    const auto step = [](const auto& load) { runSkippingOnError(lcSettings, "profile value", load); };
-    auto read = [&](const QString& section, const QString& key, int* copied = nullptr) {
-        return ReadSetting(section, key, file, 4096, copied);
-    };
+    ProfileSettings s = readProfileSettings(m_settingsPath);
+    for (auto [edit, text] : textBoxes(s))
+        edit->setText(*text);
+    m_portti->setCurrentText(s.portti);
+    m_nopeus->setCurrentText(s.nopeus);
+    check(m_pariteetti, s.pariteetti);
+    check(m_datab, s.data);
+    check(m_stopb, s.stop);
+    check(m_vuonohjaus, s.vuonohjaus);
+    check(m_Option3D1, s.keskus);
+    configureSerialPort(m_comm, s);
+}
 
-    step([&] { m_odota->setText(leadingNumberText(read(kAsetukset, QStringLiteral("odota")))); });
-    step([&] { m_viive->setText(leadingNumberText(read(kAsetukset, QStringLiteral("viive")))); });
-    step([&] { m_etu->setText(read(kAsetukset, QStringLiteral("etuliite"))); });
-    step([&] {
-        const QString portti = read(kAsetukset, QStringLiteral("portti"));
-        m_portti->setCurrentText(portti);
-        const auto port = portNumber(portti);
-        if (!port)
-            return;
-        m_comm.CommPort(*port);
-    });
-    const QString nopeus = read(kAsetukset, QStringLiteral("nopeus"));
-    const QString pariteetti = read(kAsetukset, QStringLiteral("pariteetti"));
-    const QString data = read(kAsetukset, QStringLiteral("data"));
-    const QString stop = read(kAsetukset, QStringLiteral("stop"));
-    step([&] { m_nopeus->setCurrentText(nopeus); });
-    step([&] {
-        if (const auto p = parityOption(pariteetti))
-            m_pariteetti[*p]->setChecked(true);
-    });
-    step([&] {
-        if (const auto d = dataBitsOption(data))
-            m_datab[*d]->setChecked(true);
-    });
-    step([&] {
-        const auto s = stopBitsOption(stop);
-        if (!s)
-            return;
-        m_stopb[*s]->setChecked(true);
-        // Parts of the line settings whose value was out of range are missing,
-        // and the port then refuses the text and keeps what it had.
-        if (const auto settings = lineSettingsText(nopeus, pariteetti, data, stop))
-            m_comm.Settings(*settings);
-    });
-    step([&] {
-        const auto h = flowControlOption(read(kAsetukset, QStringLiteral("vuonohjaus")));
-        if (!h)
-            return;
-        m_vuonohjaus[*h]->setChecked(true);
-        m_comm.Handshaking(*h);
-    });
-    step([&] { m_Aikakatkaisu->setText(read(kAsetukset, QStringLiteral("aikakatkaisu"))); });
-    step([&] {
-        for (int k = 0; k < 4; ++k)
-            m_keskus[k]->setText(read(kSanomakeskus, QStringLiteral("Nimi%1").arg(k + 1)));
-        for (int k = 0; k < 4; ++k)
-            m_numero[k]->setText(read(kSanomakeskus, QStringLiteral("Numero%1").arg(k + 1)));
-        int copied = 0;
-        const QString keskus = read(kSanomakeskus, QStringLiteral("Keskus"), &copied);
-        if (copied < 1)
-            return;
-        if (const auto n = centreOption(keskus))
-            m_Option3D1[*n]->setChecked(true);
-    });
-    step([&] {
-        m_soitto->setText(read(kModeemi, QStringLiteral("soitto")));
-        m_katko1->setText(read(kModeemi, QStringLiteral("katkaise1")));
-        m_katko2->setText(read(kModeemi, QStringLiteral("katkaise2")));
-        m_alustus->setText(read(kModeemi, QStringLiteral("alustus")));
-    });
+std::vector<std::pair<QLineEdit*, QString*>> asetukset::textBoxes(ProfileSettings& s) const
+{
+    std::vector<std::pair<QLineEdit*, QString*>> boxes{
+        {m_odota, &s.odota},   {m_viive, &s.viive},      {m_etu, &s.etuliite},     {m_Aikakatkaisu, &s.aikakatkaisu},
+        {m_soitto, &s.soitto}, {m_katko1, &s.katkaise1}, {m_katko2, &s.katkaise2}, {m_alustus, &s.alustus}};
+    for (int k = 0; k < 4; ++k) {
+        boxes.emplace_back(m_keskus[k], &s.nimi[k]);
+        boxes.emplace_back(m_numero[k], &s.numero[k]);
+    }
+    return boxes;
+}
+
+ProfileSettings asetukset::settingsOfControls() const
+{
+    ProfileSettings s;
+    for (auto [edit, text] : textBoxes(s))
+        *text = edit->text();
+    s.portti = m_portti->currentText();
+    s.nopeus = m_nopeus->currentText();
+    s.pariteetti = checkedOption(m_pariteetti);
+    s.data = checkedOption(m_datab);
+    s.stop = checkedOption(m_stopb);
+    s.vuonohjaus = checkedOption(m_vuonohjaus);
+    s.keskus = checkedOption(m_Option3D1);
+    return s;
 }
 
 void asetukset::OK_Click()
 {
-    const QString& file = m_settingsPath;
-    keepProfileFilePrivate(file);
-    bool saved = true;
-    auto write = [&](const QString& section, const QString& key, const QString& value) {
-        saved = WriteSetting(section, key, value, file) != 0 && saved;
-    };
-    write(kAsetukset, QStringLiteral("portti"), m_portti->currentText());
-    write(kAsetukset, QStringLiteral("odota"), m_odota->text());
-    write(kAsetukset, QStringLiteral("viive"), m_viive->text());
-    write(kAsetukset, QStringLiteral("etuliite"), m_etu->text());
-    write(kAsetukset, QStringLiteral("nopeus"), m_nopeus->currentText());
-    write(kAsetukset, QStringLiteral("aikakatkaisu"), m_Aikakatkaisu->text());
-
-    write(kModeemi, QStringLiteral("soitto"), m_soitto->text());
-    write(kModeemi, QStringLiteral("katkaise1"), m_katko1->text());
-    write(kModeemi, QStringLiteral("katkaise2"), m_katko2->text());
-    write(kModeemi, QStringLiteral("alustus"), m_alustus->text());
-
-    // A group with no option selected leaves its key as it is.
-    for (int k = 0; k < 5; ++k) {
-        if (m_pariteetti[k]->isChecked())
-            write(kAsetukset, QStringLiteral("pariteetti"), QString::number(k));
-    }
-    for (int k = 0; k < 5; ++k) {
-        if (m_datab[k]->isChecked())
-            write(kAsetukset, QStringLiteral("data"), QString::number(k + 4));
-    }
-    for (int k = 0; k < 3; ++k) {
-        if (m_stopb[k]->isChecked())
-            write(kAsetukset, QStringLiteral("stop"), stopBitsText(k));
-    }
-    for (int k = 0; k < 4; ++k) {
-        if (m_vuonohjaus[k]->isChecked())
-            write(kAsetukset, QStringLiteral("vuonohjaus"), QString::number(k));
-    }
-
     // The service centres belong to the data card, whose panel replaces the
     // modem panel. isHidden, not isVisible: the form itself may be hidden.
-    if (m_panel1->isHidden()) {
-        for (int k = 0; k < 4; ++k) {
-            if (m_Option3D1[k]->isChecked())
-                write(kSanomakeskus, QStringLiteral("Keskus"), QString::number(k + 1));
-        }
-        for (int k = 0; k < 4; ++k)
-            write(kSanomakeskus, QStringLiteral("Numero%1").arg(k + 1), m_numero[k]->text());
-        for (int k = 0; k < 4; ++k)
-            write(kSanomakeskus, QStringLiteral("Nimi%1").arg(k + 1), m_keskus[k]->text());
-    }
-
-    if (!saved) {
+    if (!writeCommunicationSettings(settingsOfControls(), m_settingsPath, m_panel1->isHidden())) {
         // The dialog stays open with what was typed, so OK can be tried again.
-        reportSettingsNotSaved(file);
+        reportSettingsNotSaved(m_settingsPath);
         return;
     }
     hide();
@@ -380,22 +264,4 @@ void asetukset::Peruuta_Click() { hide(); }
 
 void asetukset::Command1_Click() { emit helpRequested(); }
 
-SettingsControlTexts asetukset::controlTexts() const
-{
-    SettingsControlTexts t;
-    t.soitto = m_soitto->text();
-    t.alustus = m_alustus->text();
-    t.katko1 = m_katko1->text();
-    t.katko2 = m_katko2->text();
-    t.etu = m_etu->text();
-    t.odota = m_odota->text();
-    t.viive = m_viive->text();
-    t.Aikakatkaisu = m_Aikakatkaisu->text();
-    for (int k = 0; k < 4; ++k) {
-        if (m_Option3D1[k]->isChecked())
-            t.selectedCentre = k;
-        t.keskus[k] = m_keskus[k]->text();
-        t.numero[k] = m_numero[k]->text();
-    }
-    return t;
-}
+SettingsControlTexts asetukset::controlTexts() const { return controlTextsOf(settingsOfControls()); }

@@ -2,22 +2,24 @@
 #include "settings/SettingsControlTexts.h"
 
 #include <QDialog>
+
 #include <array>
+#include <utility>
+#include <vector>
 
 class Comm1;
-class QCheckBox;
 class QComboBox;
 class QFrame;
-class QGroupBox;
-class QLabel;
 class QLineEdit;
-class QPushButton;
 class QRadioButton;
+struct ProfileSettings;
 
 // The communication settings dialog. It edits the serial, timing, prefix, modem
 // and service-centre values of the active profile file, and while the program
 // runs its boxes are the running copy of those values: the transports read them
-// through controlTexts(). Loading it configures the serial port.
+// through controlTexts(). Loading it configures the serial port. The reading and
+// writing of the profile file is ProfileSettings'; the dialog only shows a value
+// in its controls and makes one of them.
 //
 // The form is loaded (constructed) hidden; the main window shows it modeless
 // and destroys and rebuilds it on every profile change except TCP/IP.
@@ -37,6 +39,7 @@ public:
     // Asks the main window to open the help file.
     void Command1_Click();
 
+    // The texts of the controls as they stand, edits included.
     SettingsControlTexts controlTexts() const;
     // The profile file the last load read: data folder + "Asetustiedosto".
     QString settingsPath() const { return m_settingsPath; }
@@ -47,53 +50,33 @@ signals:
 private:
     void Form_Load();
     void buildForm();
+    // The profile value the controls show.
+    ProfileSettings settingsOfControls() const;
+    // Each text box and the text of `settings` it shows.
+    std::vector<std::pair<QLineEdit*, QString*>> textBoxes(ProfileSettings& settings) const;
 
     Comm1& m_comm;
     QString m_settingsPath;
 
-    QGroupBox* m_Frame3D2 = nullptr;
-    QLabel* m_Label4 = nullptr;
     QComboBox* m_portti = nullptr;
-    QLabel* m_Label5 = nullptr;
     QComboBox* m_nopeus = nullptr;
-    QGroupBox* m_Frame3D6 = nullptr;
     std::array<QRadioButton*, 4> m_vuonohjaus{};
-    QGroupBox* m_Frame3D5 = nullptr;
     std::array<QRadioButton*, 5> m_pariteetti{};
-    QGroupBox* m_Frame3D3 = nullptr;
     std::array<QRadioButton*, 5> m_datab{};
-    QGroupBox* m_Frame3D4 = nullptr;
     std::array<QRadioButton*, 3> m_stopb{};
 
     QFrame* m_panel1 = nullptr;
-    QGroupBox* m_Frame3D1 = nullptr;
-    QLabel* m_Label1 = nullptr;
     QLineEdit* m_soitto = nullptr;
-    QLabel* m_Label2 = nullptr;
     QLineEdit* m_katko1 = nullptr;
     QLineEdit* m_katko2 = nullptr;
-    QLabel* m_Label3 = nullptr;
     QLineEdit* m_alustus = nullptr;
-    QLabel* m_Label6 = nullptr;
     QLineEdit* m_Aikakatkaisu = nullptr;
-    QLabel* m_sekunnissa = nullptr;
-    QLabel* m_Label10 = nullptr;
     QLineEdit* m_viive = nullptr;
-    QLabel* m_Label9 = nullptr;
-    QLabel* m_Label8 = nullptr;
     QLineEdit* m_odota = nullptr;
-    QLabel* m_Label11 = nullptr;
-    QLabel* m_Label7 = nullptr;
     QLineEdit* m_etu = nullptr;
 
     QFrame* m_panel2 = nullptr;
-    QLabel* m_sanomakeskus = nullptr;
-    QLabel* m_label13 = nullptr;
     std::array<QRadioButton*, 4> m_Option3D1{};
     std::array<QLineEdit*, 4> m_keskus{};
     std::array<QLineEdit*, 4> m_numero{};
-
-    QPushButton* m_OK = nullptr;
-    QPushButton* m_Peruuta = nullptr;
-    QPushButton* m_Command1 = nullptr;
 };

@@ -7,10 +7,10 @@ struct ShellTexts;
 // What the command line asks for, decided before the window system is touched,
 // so that --help and --version answer also where there is no display.
 struct CommandLineAnswer {
-    bool startWindow = true;  // false: print and end with exitCode
+    bool startWindow = true; // false: print and end with exitCode
     int exitCode = 0;
-    QString out;  // for standard output
-    QString err;  // for standard error
+    QString out; // for standard output
+    QString err; // for standard error
 };
 
 // args: the arguments after the program name.

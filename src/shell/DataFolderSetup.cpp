@@ -32,12 +32,11 @@ void runFirstRunStep(const QString& folder)
 {
     const QString step = firstRunStep();
     if (step.isEmpty()) {
-        std::fprintf(stderr, "lumora: no first-run step found; the data folder %s stays empty\n",
-                     qPrintable(folder));
+        std::fprintf(stderr, "lumora: no first-run step found; the data folder %s stays empty\n", qPrintable(folder));
         return;
     }
-    const QString edition =
-        shellTexts().editionConstant == QLatin1String("RUOTSI") ? QStringLiteral("sv") : QStringLiteral("fi");
+    const QString edition = shellTexts().editionConstant == QLatin1String("RUOTSI") ? QStringLiteral("sv")
+                                                                                    : QStringLiteral("fi");
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.setStandardOutputFile(QProcess::nullDevice());
@@ -76,8 +75,8 @@ QString firstRunStep()
     if (!fromEnvironment.isEmpty())
         return fromEnvironment;
     const QStringList candidates{
-        QCoreApplication::applicationDirPath() + QStringLiteral("/../" LUMORA_LIBEXECDIR_RELATIVE
-                                                                "/lumora/lumora-first-run"),
+        QCoreApplication::applicationDirPath() +
+            QStringLiteral("/../" LUMORA_LIBEXECDIR_RELATIVE "/lumora/lumora-first-run"),
         QStringLiteral(LUMORA_LIBEXECDIR "/lumora/lumora-first-run"),
     };
     for (const QString& c : candidates)
@@ -90,8 +89,7 @@ bool settleDataFolder(AppPaths& paths)
 {
     const ShellTexts& t = shellTexts();
     switch (dataFolderState(paths.dataFolder)) {
-    case DataFolderState::Usable:
-        return true;
+    case DataFolderState::Usable: return true;
     case DataFolderState::Missing: {
         const QString fallback = defaultDataFolder();
         if (showMessage(t.dataFolderCreate.arg(shown(paths.dataFolder), shown(fallback)), MsgIcon::Question,
@@ -107,8 +105,7 @@ bool settleDataFolder(AppPaths& paths)
         // there today.
         return useDefaultFolder(paths, false);
     }
-    case DataFolderState::Unusable:
-        break;
+    case DataFolderState::Unusable: break;
     }
     return useDefaultFolder(paths, true);
 }

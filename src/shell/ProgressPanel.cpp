@@ -1,7 +1,8 @@
 #include "shell/ProgressPanel.h"
 
-#include "shell/Twips.h"
+#include "platform/Twips.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
@@ -11,9 +12,13 @@
 namespace {
 // Top of the result list, in twips; the caption sits in the strip above it.
 constexpr int kListTop = 360;
+// Where the open panel goes: this far from the left and above the heading.
+constexpr int kOpenLeft = 265;
+constexpr int kOpenAboveHeading = 50;
 } // namespace
 
-ProgressPanel::ProgressPanel(QWidget* parent) : QFrame(parent)
+ProgressPanel::ProgressPanel(QWidget* parent, QWidget& background, QWidget& heading, QWidget& window)
+    : QFrame(parent), m_background(background), m_heading(heading), m_window(window)
 {
     setObjectName(QStringLiteral("pane"));
     setFrameStyle(QFrame::Panel | QFrame::Raised);
@@ -40,6 +45,12 @@ ProgressPanel::ProgressPanel(QWidget* parent) : QFrame(parent)
     m_sta->setAlignment(Qt::AlignCenter);
 }
 
+ProgressPanel::~ProgressPanel()
+{
+    // A window closed during a send does not leave the hourglass behind.
+    setBusyPointer(false);
+}
+
 void ProgressPanel::setTitle(const QString& title)
 {
     m_title = title;
@@ -55,10 +66,60 @@ QRect ProgressPanel::captionRect() const
 
 void ProgressPanel::paintEvent(QPaintEvent* event)
 {
-    QFrame::paintEvent(event);  // the raised border; the background is already filled
+    QFrame::paintEvent(event); // the raised border; the background is already filled
     if (m_title.isEmpty())
         return;
     QPainter p(this);
     p.setPen(palette().color(QPalette::WindowText));
     p.drawText(captionRect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_title);
 }
+
+void ProgressPanel::showPanel()
+{
+    // The heading may sit in another container than the panel: both are mapped
+    // through the window they share.
+    int top = y();
+    if (QWidget* container = parentWidget()) {
+        const QPoint headingTop = m_heading.mapTo(&m_window, QPoint(0, 0));
+        top = container->mapFrom(&m_window, headingTop).y() - twipsToPixels(kOpenAboveHeading);
+    }
+    move(twipsToPixels(kOpenLeft), top);
+    raise();
+    setVisible(true);
+    emit shownChanged(true);
+}
+
+void ProgressPanel::hidePanel()
+{
+    setVisible(false);
+    emit shownChanged(false);
+}
+
+void ProgressPanel::setBackgroundEnabled(bool enabled) { m_background.setEnabled(enabled); }
+
+void ProgressPanel::setStatusText(const QString& text) { m_sta->setText(text); }
+
+void ProgressPanel::setProgress(int percent) { m_status->setValue(percent); }
+
+void ProgressPanel::clearResults() { m_List1->clear(); }
+
+void ProgressPanel::addResult(const QString& line) { m_List1->addItem(line); }
+
+void ProgressPanel::setButtonCaption(const QString& caption) { m_nappi->setText(caption); }
+
+void ProgressPanel::setButtonEnabled(bool enabled) { m_nappi->setEnabled(enabled); }
+
+void ProgressPanel::focusButton() { m_nappi->setFocus(); }
+
+void ProgressPanel::setBusyPointer(bool busy)
+{
+    if (busy == m_busy)
+        return;
+    m_busy = busy;
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+void ProgressPanel::repaintNow() { m_window.repaint(); }

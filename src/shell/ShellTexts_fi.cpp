@@ -41,16 +41,16 @@ const ShellTexts& shellTexts()
                                               "Lumora käynnistyy silti."),
         .instanceFolderNotPrivate = QStringLiteral("kansio %1 ei ole vain sinun käytössäsi"),
         .instanceForeignSocket = QStringLiteral("%1 kuuluu toisen käyttäjän ohjelmalle"),
-        .usage = QStringLiteral(
-            "Käyttö: lumoraf [--help | --version]\n"
-            "Lumora lähettää tekstiviestin vastaanottajaluettelosta merkityille henkilöille\n"
-            "modeemin, datakortin tai TCP/IP-yhdyskäytävän kautta.\n"
-            "\n"
-            "  -h, --help     näyttää tämän ohjeen\n"
-            "  -v, --version  näyttää version\n"
-            "\n"
-            "Ohjelma tarvitsee näytön. Ilman näyttöä sen voi käynnistää virtuaalinäytölle:\n"
-            "  xvfb-run -a lumoraf     (Debian-paketti xvfb)\n"),
+        .closeDuringSend = QStringLiteral("Lähetys on kesken. Keskeytetäänkö lähetys ja lopetetaan ohjelma?"),
+        .usage = QStringLiteral("Käyttö: lumoraf [--help | --version]\n"
+                                "Lumora lähettää tekstiviestin vastaanottajaluettelosta merkityille henkilöille\n"
+                                "modeemin, datakortin tai TCP/IP-yhdyskäytävän kautta.\n"
+                                "\n"
+                                "  -h, --help     näyttää tämän ohjeen\n"
+                                "  -v, --version  näyttää version\n"
+                                "\n"
+                                "Ohjelma tarvitsee näytön. Ilman näyttöä sen voi käynnistää virtuaalinäytölle:\n"
+                                "  xvfb-run -a lumoraf     (Debian-paketti xvfb)\n"),
         .version = QStringLiteral("Lumora, suomenkielinen versio %1\n"),
         .unknownOption = QStringLiteral("lumoraf: tuntematon valitsin \"%1\"\n"),
         .noDisplay = QStringLiteral("lumoraf: näyttöä ei löydy; Lumora tarvitsee työpöydän. Ilman näyttöä käynnistä "

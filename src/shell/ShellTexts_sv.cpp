@@ -41,6 +41,7 @@ const ShellTexts& shellTexts()
                                               "Lumora startar ändå."),
         .instanceFolderNotPrivate = QStringLiteral("mappen %1 används inte enbart av dig"),
         .instanceForeignSocket = QStringLiteral("%1 hör till en annan användares program"),
+        .closeDuringSend = QStringLiteral("Sändningen pågår. Vill du avbryta sändningen och avsluta programmet?"),
         .usage = QStringLiteral(
             "Användning: lumoras [--help | --version]\n"
             "Lumora sänder ett textmeddelande till de personer som markerats i mottagarlistan\n"

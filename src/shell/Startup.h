@@ -9,7 +9,7 @@ struct FileSizeQuery {
     enum Status { Ok, NotFound, Failed };
     Status status = NotFound;
     qint64 size = 0;
-    QString error;  // the system's description of a failure
+    QString error; // the system's description of a failure
 };
 FileSizeQuery queryFileSize(const QString& path);
 

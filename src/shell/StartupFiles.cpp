@@ -13,7 +13,4 @@ QStringList startupDataFiles(const AppPaths& paths)
     return files;
 }
 
-int reportUnreadableStartupFiles(const AppPaths& paths)
-{
-    return reportUnreadableDataFiles(startupDataFiles(paths));
-}
+int reportUnreadableStartupFiles(const AppPaths& paths) { return reportUnreadableDataFiles(startupDataFiles(paths)); }

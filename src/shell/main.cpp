@@ -101,7 +101,7 @@ int main(int argc, char* argv[])
     setSingleInstance(&instance);
     // The help viewer's guide and its own words in the edition's language.
     setHelpLanguage(shellTexts().editionConstant == QLatin1String("RUOTSI") ? QStringLiteral("sv")
-                                                                           : QStringLiteral("fi"));
+                                                                            : QStringLiteral("fi"));
 
     gsm window;
     QObject::connect(&window, &gsm::ended, &app, &QApplication::quit, Qt::QueuedConnection);
@@ -109,7 +109,8 @@ int main(int argc, char* argv[])
     // A logout, a closed terminal or Ctrl-C closes the window the normal way, so
     // the directory, the log and the sender number are written. A second request
     // while closing means nobody is there to answer: an open message box goes
-    // and the rest of the closing sequence runs without asking.
+    // and the rest of the closing sequence runs without asking (a running send
+    // is cancelled without asking, and the window closes once it has ended).
     ClosingSignals closing;
     bool closeRequested = false;
     bool loaded = false;
@@ -117,7 +118,9 @@ int main(int argc, char* argv[])
         closeRequested = true;
         if (repeated)
             boxes.goUnattended();
-        if (loaded)
+        if (loaded && repeated)
+            window.closeUnattended();
+        else if (loaded)
             window.close();
     });
 
@@ -128,7 +131,9 @@ int main(int argc, char* argv[])
         const bool mayAsk = manager.allowsInteraction();
         if (!mayAsk)
             boxes.goUnattended();
-        if (loaded)
+        if (loaded && !mayAsk)
+            window.closeUnattended();
+        else if (loaded)
             window.close();
         else
             closeRequested = true;

@@ -1,8 +1,8 @@
 #include "shell/tietoa.h"
 
 #include "platform/DesktopServices.h"
+#include "platform/Twips.h"
 #include "shell/ShellTexts.h"
-#include "shell/Twips.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -11,8 +11,7 @@
 #include <QPushButton>
 
 namespace {
-const QString kFinnishNotice =
-    QStringLiteral("Tämä ohjelma on Telvora Oy:n omaisuutta. Kaikki oikeudet pidätetään.");
+const QString kFinnishNotice = QStringLiteral("Tämä ohjelma on Telvora Oy:n omaisuutta. Kaikki oikeudet pidätetään.");
 const QString kSwedishNotice = QStringLiteral("Detta program tillhör Telvora Ab. Alla rättigheter förbehålls.");
 const QString kYears = QStringLiteral("1996-1999");
 

@@ -32,7 +32,8 @@ private slots:
         QFETCH(int, maximum);
         QFETCH(int, used);
         QFETCH(bool, over);
-        const LengthVerdict v = measureMessage(QString(length, QLatin1Char('x')), tcp, QString(senderLength, QLatin1Char('5')));
+        const LengthVerdict v = measureMessage(QString(length, QLatin1Char('x')), tcp,
+                                               QString(senderLength, QLatin1Char('5')));
         QCOMPARE(v.maximum, maximum);
         QCOMPARE(v.used, used);
         QCOMPARE(v.overLength(), over);
@@ -43,12 +44,19 @@ private slots:
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("crlf");
         QTest::addColumn<int>("count");
-        QTest::newRow("lf") << "ab\ncd" << "ab\r\ncd" << 6;
-        QTest::newRow("crlf kept") << "ab\r\ncd" << "ab\r\ncd" << 6;
-        QTest::newRow("lone cr") << "ab\rcd" << "ab\r\ncd" << 6;
-        QTest::newRow("paragraph separator") << QString("ab") + QChar::ParagraphSeparator + "c" << "ab\r\nc" << 5;
-        QTest::newRow("two breaks") << "\n\n" << "\r\n\r\n" << 4;
-        QTest::newRow("none") << "abc" << "abc" << 3;
+        QTest::newRow("lf") << "ab\ncd"
+                            << "ab\r\ncd" << 6;
+        QTest::newRow("crlf kept") << "ab\r\ncd"
+                                   << "ab\r\ncd" << 6;
+        QTest::newRow("lone cr") << "ab\rcd"
+                                 << "ab\r\ncd" << 6;
+        QTest::newRow("paragraph separator") << QString("ab") + QChar::ParagraphSeparator + "c"
+                                             << "ab\r\nc" << 5;
+        QTest::newRow("two breaks") << "\n\n"
+                                    << "\r\n\r\n"
+                                    << 4;
+        QTest::newRow("none") << "abc"
+                              << "abc" << 3;
     }
     void lineBreaksBecomeCrLf()
     {
@@ -60,11 +68,13 @@ private slots:
         QCOMPARE(toCrLf(fromCrLf(crlf)), crlf);
     }
 
-    void charactersOutsideTheBasicPlaneCountOnce()
+    void charactersOutsideTheBasicPlaneCountTwice()
     {
-        const QString smile = QString::fromUtf8("a\xF0\x9F\x98\x80" "b");
-        QCOMPARE(countCharacters(smile), 3);
-        QCOMPARE(leftCharacters(smile, 2), QString::fromUtf8("a\xF0\x9F\x98\x80"));
+        const QString smile = QString::fromUtf8("a\xF0\x9F\x98\x80"
+                                                "b");
+        QCOMPARE(countCharacters(smile), 4);
+        QCOMPARE(leftCharacters(smile, 3), QString::fromUtf8("a\xF0\x9F\x98\x80"));
+        QCOMPARE(leftCharacters(smile, 2), QString("a")); // never half of the pair
         QCOMPARE(leftCharacters(smile, 1), QString("a"));
         QCOMPARE(leftCharacters("abc", 0), QString());
         QCOMPARE(leftCharacters("abc", -3), QString());

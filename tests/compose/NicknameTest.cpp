@@ -1,4 +1,5 @@
 #include "compose/Nickname.h"
+
 #include "settings/SettingsStore.h"
 #include "support/TempDir.h"
 
@@ -12,17 +13,38 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("nickname");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("change nickname") << "Kalle/Tervetuloa" << "Ville" << "Ville/Tervetuloa";
-        QTest::newRow("message without slash") << "Tervetuloa" << "Ville" << "Ville/Tervetuloa";
-        QTest::newRow("empty message") << "" << "Ville" << "Ville/";
-        QTest::newRow("only the prefix") << "Kalle/" << "Ville" << "Ville/";
-        QTest::newRow("first slash ends the prefix") << "P/Q" << "N" << "N/Q";
-        QTest::newRow("later slashes stay") << "a/b/c/d" << "N" << "N/b/c/d";
-        QTest::newRow("nickname with slash") << "B" << "P/Q" << "P/Q/B";
-        QTest::newRow("then another nickname") << "P/Q/B" << "C" << "C/Q/B";
-        QTest::newRow("empty nickname changes nothing") << "Kalle/Terve" << "" << "Kalle/Terve";
-        QTest::newRow("leading slash") << "/body" << "N" << "N/body";
-        QTest::newRow("line break in body") << "K/a\r\nb" << QString::fromUtf8("Jöns") << QString::fromUtf8("Jöns/a\r\nb");
+        QTest::newRow("change nickname") << "Kalle/Tervetuloa"
+                                         << "Ville"
+                                         << "Ville/Tervetuloa";
+        QTest::newRow("message without slash") << "Tervetuloa"
+                                               << "Ville"
+                                               << "Ville/Tervetuloa";
+        QTest::newRow("empty message") << ""
+                                       << "Ville"
+                                       << "Ville/";
+        QTest::newRow("only the prefix") << "Kalle/"
+                                         << "Ville"
+                                         << "Ville/";
+        QTest::newRow("first slash ends the prefix") << "P/Q"
+                                                     << "N"
+                                                     << "N/Q";
+        QTest::newRow("later slashes stay") << "a/b/c/d"
+                                            << "N"
+                                            << "N/b/c/d";
+        QTest::newRow("nickname with slash") << "B"
+                                             << "P/Q"
+                                             << "P/Q/B";
+        QTest::newRow("then another nickname") << "P/Q/B"
+                                               << "C"
+                                               << "C/Q/B";
+        QTest::newRow("empty nickname changes nothing") << "Kalle/Terve"
+                                                        << ""
+                                                        << "Kalle/Terve";
+        QTest::newRow("leading slash") << "/body"
+                                       << "N"
+                                       << "N/body";
+        QTest::newRow("line break in body")
+            << "K/a\r\nb" << QString::fromUtf8("Jöns") << QString::fromUtf8("Jöns/a\r\nb");
     }
     void replacesThePrefix()
     {
@@ -37,12 +59,24 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("body");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("prefix stays") << "N/B" << "T" << "N/T";
-        QTest::newRow("no slash: replaced whole") << "B" << "T" << "T";
-        QTest::newRow("empty message") << "" << "T" << "T";
-        QTest::newRow("only prefix") << "N/" << "T" << "N/T";
-        QTest::newRow("first slash only") << "P/Q/B" << "T" << "P/T";
-        QTest::newRow("empty body") << "N/B" << "" << "N/";
+        QTest::newRow("prefix stays") << "N/B"
+                                      << "T"
+                                      << "N/T";
+        QTest::newRow("no slash: replaced whole") << "B"
+                                                  << "T"
+                                                  << "T";
+        QTest::newRow("empty message") << ""
+                                       << "T"
+                                       << "T";
+        QTest::newRow("only prefix") << "N/"
+                                     << "T"
+                                     << "N/T";
+        QTest::newRow("first slash only") << "P/Q/B"
+                                          << "T"
+                                          << "P/T";
+        QTest::newRow("empty body") << "N/B"
+                                    << ""
+                                    << "N/";
     }
     void replacesTheBody()
     {

@@ -1,4 +1,6 @@
 #include "compose/nmerkki.h"
+
+#include "support/Edition.h"
 #include "support/FileSizeLimit.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/TempDir.h"
@@ -12,15 +14,11 @@
 #include <functional>
 
 namespace {
-#ifdef LUMORA_TEST_SWEDISH
-const QString kCaption = QStringLiteral("Signatur");
-const QString kCancel = QStringLiteral("&Avbryt");
-const QString kNotSaved = QStringLiteral("Inställningarna kunde inte sparas i filen %1; filen är oförändrad.");
-#else
-const QString kCaption = QStringLiteral("Nimimerkki");
-const QString kCancel = QStringLiteral("&Peruuta");
-const QString kNotSaved = QStringLiteral("Asetuksia ei voitu tallentaa tiedostoon %1; tiedosto on ennallaan.");
-#endif
+using edition::pick;
+const QString kCaption = pick("Nimimerkki", "Signatur");
+const QString kCancel = pick("&Peruuta", "&Avbryt");
+const QString kNotSaved = pick("Asetuksia ei voitu tallentaa tiedostoon %1; tiedosto on ennallaan.",
+                               "Inställningarna kunde inte sparas i filen %1; filen är oförändrad.");
 
 QLineEdit* box(nmerkki& d) { return d.findChild<QLineEdit*>("nimimerkki"); }
 QPushButton* button(nmerkki& d, const char* name) { return d.findChild<QPushButton*>(name); }
@@ -62,8 +60,7 @@ private slots:
         QTest::addColumn<QByteArray>("ini");
         QTest::addColumn<QString>("message");
         QTest::newRow("stored") << QByteArray("[Lumora]\r\nNimimerkki=Kalle\r\n") << "Kalle/";
-        QTest::newRow("windows-1252") << QByteArray("[Lumora]\r\nNimimerkki=J\xf6ns\r\n")
-                                      << QString::fromUtf8("Jöns/");
+        QTest::newRow("windows-1252") << QByteArray("[Lumora]\r\nNimimerkki=J\xf6ns\r\n") << QString::fromUtf8("Jöns/");
         QTest::newRow("empty value") << QByteArray("[Lumora]\r\nNimimerkki=\r\n") << "";
         QTest::newRow("no key") << QByteArray("[Lumora]\r\npolku=/x\r\n") << "";
         QTest::newRow("no file") << QByteArray() << "";
@@ -86,17 +83,21 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("result");
         QTest::addColumn<QByteArray>("stored");
-        QTest::newRow("change") << QByteArray("[Lumora]\r\nNimimerkki=N1\r\n") << "N2" << "N1/Terve"
+        QTest::newRow("change") << QByteArray("[Lumora]\r\nNimimerkki=N1\r\n") << "N2"
+                                << "N1/Terve"
                                 << "N2/Terve" << QByteArray("[Lumora]\r\nNimimerkki=N2\r\n");
-        QTest::newRow("message without slash") << QByteArray() << "N" << "Terve" << "N/Terve"
-                                               << QByteArray("[Lumora]\r\nNimimerkki=N\r\n");
-        QTest::newRow("first slash") << QByteArray() << "N" << "P/Q" << "N/Q"
-                                     << QByteArray("[Lumora]\r\nNimimerkki=N\r\n");
-        QTest::newRow("nickname with slash") << QByteArray() << "P/Q" << "B" << "P/Q/B"
-                                             << QByteArray("[Lumora]\r\nNimimerkki=P/Q\r\n");
+        QTest::newRow("message without slash") << QByteArray() << "N"
+                                               << "Terve"
+                                               << "N/Terve" << QByteArray("[Lumora]\r\nNimimerkki=N\r\n");
+        QTest::newRow("first slash") << QByteArray() << "N"
+                                     << "P/Q"
+                                     << "N/Q" << QByteArray("[Lumora]\r\nNimimerkki=N\r\n");
+        QTest::newRow("nickname with slash") << QByteArray() << "P/Q"
+                                             << "B"
+                                             << "P/Q/B" << QByteArray("[Lumora]\r\nNimimerkki=P/Q\r\n");
         QTest::newRow("cleared keeps message") << QByteArray("[Lumora]\r\nNimimerkki=Kalle\r\n") << ""
-                                               << "Kalle/Terve" << "Kalle/Terve"
-                                               << QByteArray("[Lumora]\r\nNimimerkki=\r\n");
+                                               << "Kalle/Terve"
+                                               << "Kalle/Terve" << QByteArray("[Lumora]\r\nNimimerkki=\r\n");
     }
     void okStoresAndReplacesPrefix()
     {

@@ -1,4 +1,6 @@
 #include "compose/RemainingChars.h"
+
+#include "support/Edition.h"
 #include "support/ScriptedMessageBoxes.h"
 
 #include <QLineEdit>
@@ -13,17 +15,21 @@ struct FixedContext : MessageLengthContext {
     QString senderText() const override { return sender; }
 };
 
-#ifdef LUMORA_TEST_SWEDISH
-QString warning(const char* number) { return QString("Meddelandelängd: 1 - max. %1 tecken").arg(number); }
-#else
-QString warning(const char* number) { return QString("Viesti saa olla korkeintaan%1 merkkiä pitkä!").arg(number); }
-#endif
+QString warning(const char* number)
+{
+    return edition::pick("Viesti saa olla korkeintaan%1 merkkiä pitkä!", "Meddelandelängd: 1 - max. %1 tecken")
+        .arg(number);
+}
 } // namespace
 
 class RemainingCharsTest : public QObject {
     Q_OBJECT
 private slots:
-    void init() { setMessageLengthContext(&m_context); m_context = FixedContext(); }
+    void init()
+    {
+        setMessageLengthContext(&m_context);
+        m_context = FixedContext();
+    }
     void cleanup() { setMessageLengthContext(nullptr); }
 
     void countsAndCuts_data()
@@ -32,26 +38,43 @@ private slots:
         QTest::addColumn<bool>("tcp");
         QTest::addColumn<QString>("sender");
         QTest::addColumn<QString>("remaining");
-        QTest::addColumn<QString>("warned");  // empty: no warning
+        QTest::addColumn<QString>("warned"); // empty: no warning
         QTest::addColumn<QString>("kept");
         const QString x160(160, 'x');
-        QTest::newRow("empty") << "" << false << "" << "160" << "" << "";
-        QTest::newRow("full") << x160 << false << "" << "0" << "" << x160;
-        QTest::newRow("161") << x160 + "y" << false << "" << "0" << warning(" 160") << x160;
-        QTest::newRow("paste 300") << QString(300, 'p') << false << "" << "0" << warning(" 160") << QString(160, 'p');
-        QTest::newRow("line break is two") << "ab\ncd" << false << "" << "154" << "" << "ab\ncd";
-        QTest::newRow("break over the limit goes whole")
-            << QString(159, 'x') + "\nz" << false << "" << "1" << warning(" 160") << QString(159, 'x');
-        QTest::newRow("tcp empty") << "" << true << "0401234567" << "150" << "" << "";
-        QTest::newRow("tcp full") << QString(150, 'x') << true << "0401234567" << "0" << "" << QString(150, 'x');
-        QTest::newRow("tcp 151") << QString(151, 'x') << true << "0401234567" << "0" << warning(" 150")
-                                 << QString(150, 'x');
-        QTest::newRow("sender ignored outside tcp") << QString(155, 'x') << false << "0401234567" << "5" << ""
-                                                    << QString(155, 'x');
-        QTest::newRow("sender longer than capacity") << "abc" << true << QString(170, '1') << "0" << warning(" 0")
-                                                     << "";
-        QTest::newRow("sender longer than capacity, empty box")
-            << "" << true << QString(170, '1') << "0" << "" << "";
+        QTest::newRow("empty") << "" << false << ""
+                               << "160"
+                               << ""
+                               << "";
+        QTest::newRow("full") << x160 << false << ""
+                              << "0"
+                              << "" << x160;
+        QTest::newRow("161") << x160 + "y" << false << ""
+                             << "0" << warning(" 160") << x160;
+        QTest::newRow("paste 300") << QString(300, 'p') << false << ""
+                                   << "0" << warning(" 160") << QString(160, 'p');
+        QTest::newRow("line break is two") << "ab\ncd" << false << ""
+                                           << "154"
+                                           << ""
+                                           << "ab\ncd";
+        QTest::newRow("break over the limit goes whole") << QString(159, 'x') + "\nz" << false << ""
+                                                         << "1" << warning(" 160") << QString(159, 'x');
+        QTest::newRow("tcp empty") << "" << true << "0401234567"
+                                   << "150"
+                                   << ""
+                                   << "";
+        QTest::newRow("tcp full") << QString(150, 'x') << true << "0401234567"
+                                  << "0"
+                                  << "" << QString(150, 'x');
+        QTest::newRow("tcp 151") << QString(151, 'x') << true << "0401234567"
+                                 << "0" << warning(" 150") << QString(150, 'x');
+        QTest::newRow("sender ignored outside tcp") << QString(155, 'x') << false << "0401234567"
+                                                    << "5"
+                                                    << "" << QString(155, 'x');
+        QTest::newRow("sender longer than capacity")
+            << "abc" << true << QString(170, '1') << "0" << warning(" 0") << "";
+        QTest::newRow("sender longer than capacity, empty box") << "" << true << QString(170, '1') << "0"
+                                                                << ""
+                                                                << "";
     }
     void countsAndCuts()
     {

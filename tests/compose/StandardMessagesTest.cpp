@@ -1,4 +1,5 @@
 #include "compose/StandardMessages.h"
+
 #include "support/FileSizeLimit.h"
 #include "support/TempDir.h"
 
@@ -58,8 +59,7 @@ private slots:
         QTest::addColumn<QStringList>("messages");
         QTest::addColumn<QByteArray>("expected");
         QStringList few{"a", QString::fromUtf8("Hyvää päivää, Åsa €")};
-        QTest::newRow("two") << few
-                             << QByteArray("a\r\nHyv\xe4\xe4 p\xe4iv\xe4\xe4, \xc5sa \x80\r\n") + emptyLines(98);
+        QTest::newRow("two") << few << QByteArray("a\r\nHyv\xe4\xe4 p\xe4iv\xe4\xe4, \xc5sa \x80\r\n") + emptyLines(98);
         QTest::newRow("none") << QStringList{} << emptyLines(100);
         QStringList many;
         for (int i = 0; i < 120; ++i)

@@ -1,6 +1,8 @@
-#include "compose/RemainingChars.h"
 #include "compose/vakiov.h"
+
+#include "compose/RemainingChars.h"
 #include "platform/DataFile.h"
+#include "support/Edition.h"
 #include "support/FileSizeLimit.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/TempDir.h"
@@ -19,25 +21,16 @@
 #include <optional>
 
 namespace {
-#ifdef LUMORA_TEST_SWEDISH
-const QString kCaption = QStringLiteral("Standardmeddelanden");
-const QString kCounter = QStringLiteral(" tecken kvar");
-const QString kChoose = QString::fromUtf8("&Välj");
-const QString kClose = QString::fromUtf8("&Stäng");
-const QString kChooseFirst = QString::fromUtf8("Välj först en standardmeddelanden");
-const QString kTooLarge = QString::fromUtf8("Filen är för stor");
-const QString kNotRead = QString::fromUtf8("Filen kunde inte läsas och ersattes därför inte");
-QString tooLong(int maximum) { return QStringLiteral("Meddelandelängd: 1 - max.  %1 tecken").arg(maximum); }
-#else
-const QString kCaption = QStringLiteral("Vakioviestit");
-const QString kCounter = QString::fromUtf8(" merkkiä jäljellä");
-const QString kChoose = QStringLiteral("&Valitse");
-const QString kClose = QStringLiteral("&Sulje");
-const QString kChooseFirst = QStringLiteral("Valitse vakioviesti ensin");
-const QString kTooLarge = QString::fromUtf8("Tiedosto on liian suuri");
-const QString kNotRead = QString::fromUtf8("Tiedostoa ei voitu lukea, joten sitä ei korvattu");
-QString tooLong(int maximum) { return QString::fromUtf8("Viesti saa olla korkeintaan %1 merkkiä pitkä!").arg(maximum); }
-#endif
+using edition::pick;
+const QString kCaption = pick("Vakioviestit", "Standardmeddelanden");
+const QString kCounter = pick(" merkkiä jäljellä", " tecken kvar");
+const QString kChoose = pick("&Valitse", "&Välj");
+const QString kClose = pick("&Sulje", "&Stäng");
+const QString kChooseFirst = pick("Valitse vakioviesti ensin", "Välj först en standardmeddelanden");
+QString tooLong(int maximum)
+{
+    return pick("Viesti saa olla korkeintaan %1 merkkiä pitkä!", "Meddelandelängd: 1 - max.  %1 tecken").arg(maximum);
+}
 
 const QColor kCyan(0x00, 0xFF, 0xFF);
 const QColor kWhite(0xFF, 0xFF, 0xFF);
@@ -73,10 +66,7 @@ void clickRow(vakiov& d, int index) { QTest::mouseClick(row(d, index), Qt::LeftB
 // The main window's part in the length rule: the profile and the sender number.
 class LengthContext : public MessageLengthContext {
 public:
-    LengthContext(bool tcp, const QString& sender) : m_tcp(tcp), m_sender(sender)
-    {
-        setMessageLengthContext(this);
-    }
+    LengthContext(bool tcp, const QString& sender) : m_tcp(tcp), m_sender(sender) { setMessageLengthContext(this); }
     ~LengthContext() override { setMessageLengthContext(nullptr); }
     bool tcpChecked() const override { return m_tcp; }
     QString senderText() const override { return m_sender; }
@@ -247,10 +237,14 @@ private slots:
     {
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("result");
-        QTest::newRow("behind the prefix") << "Kalle/Terve" << "Kalle/viesti 3";
-        QTest::newRow("no prefix") << "Terve" << "viesti 3";
-        QTest::newRow("empty message") << "" << "viesti 3";
-        QTest::newRow("only prefix") << "Kalle/" << "Kalle/viesti 3";
+        QTest::newRow("behind the prefix") << "Kalle/Terve"
+                                           << "Kalle/viesti 3";
+        QTest::newRow("no prefix") << "Terve"
+                                   << "viesti 3";
+        QTest::newRow("empty message") << ""
+                                       << "viesti 3";
+        QTest::newRow("only prefix") << "Kalle/"
+                                     << "Kalle/viesti 3";
     }
     void chooseReplacesTheBody()
     {
@@ -300,8 +294,7 @@ private slots:
         QTest::newRow("160 fits") << false << "0401234567" << 160 << 160 << QStringList{} << "160";
         QTest::newRow("170 cut to 160") << false << "" << 170 << 160 << QStringList{tooLong(160)} << "160";
         QTest::newRow("tcp 150 fits") << true << "0401234567" << 150 << 150 << QStringList{} << "150";
-        QTest::newRow("tcp 160 cut to 150") << true << "0401234567" << 160 << 150 << QStringList{tooLong(150)}
-                                            << "150";
+        QTest::newRow("tcp 160 cut to 150") << true << "0401234567" << 160 << 150 << QStringList{tooLong(150)} << "150";
     }
     void lengthRuleCutsLongMessagesWhenShown()
     {
@@ -382,13 +375,7 @@ private slots:
 
     // A save that fails says why in the edition's words and leaves the old
     // file whole; a file that could not be read is never saved over.
-    void failedSaveIsReportedAndOldFileKept_data()
-    {
-        QTest::addColumn<bool>("unreadable");
-        QTest::addColumn<QString>("reason");
-        QTest::newRow("file too large") << false << kTooLarge;
-        QTest::newRow("could not be read") << true << kNotRead;
-    }
+    void failedSaveIsReportedAndOldFileKept_data() { edition::addRefusedSaveRows(); }
     void failedSaveIsReportedAndOldFileKept()
     {
         QFETCH(bool, unreadable);

@@ -6,6 +6,7 @@
 #include "directory/RecipientDirectory.h"
 #include "directory/RecipientGrid.h"
 #include "platform/Cp1252.h"
+#include "support/DirectoryRecords.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -26,18 +27,13 @@ constexpr int kRecords = 32775;
 QByteArray directoryBytes()
 {
     QByteArray out;
-    out.reserve(kRecords * RecipientRecord::Size);
+    out.reserve(kRecords * 102);
     for (int i = 0; i < kRecords; ++i) {
-        RecipientRecord r;
         // Scrambled order so that sorting has work to do.
         const int k = int((quint64(i) * 7919) % kRecords);
-        r.setNumber(QStringLiteral("040%1").arg(k, 7, 10, QLatin1Char('0')));
-        r.setName(QStringLiteral("Vastaanottaja %1 Äijälä").arg(k));
-        r.setGroup(0, QStringLiteral("R%1").arg(k % 37));
-        r.setGroup(1, k % 3 ? QStringLiteral("työ") : QString());
-        r.setGroup(2, QString());
-        r.marked = qint16(k % 5 == 0 ? -1 : 0);
-        r.appendTo(out);
+        out += testdata::record(QStringLiteral("040%1").arg(k, 7, 10, QLatin1Char('0')),
+                                QStringLiteral("Vastaanottaja %1 Äijälä").arg(k), QStringLiteral("R%1").arg(k % 37),
+                                k % 3 ? QStringLiteral("työ") : QString(), {}, qint16(k % 5 == 0 ? -1 : 0));
     }
     return out;
 }
@@ -165,15 +161,13 @@ int main(int argc, char** argv)
     const double scrollAll = t.nsecsElapsed() / 1e6;
     const double scrollAllCpu = cpuMs() - cpu;
 
-    std::printf("directory of %d records (%lld bytes) in %s\n", kRecords, qlonglong(bytes.size()),
-                qPrintable(folder));
+    std::printf("directory of %d records (%lld bytes) in %s\n", kRecords, qlonglong(bytes.size()), qPrintable(folder));
     std::printf("sh: dd conv=fsync; mv       %9.2f ms   (best of 5, LC_ALL=C)\n", dd);
     std::printf("RewriteDirectory mode 0     %9.2f ms   ratio %.2f (limit 2)\n", rewrite, rewrite / dd);
     for (const Order& o : orders)
         std::printf("SortDirectory by %-10s %9.2f ms   ratio %.2f (limit 2)   cpu %.2f ms, of it user %.2f ms\n",
                     o.name, o.ms, o.ms / dd, o.cpu, o.user);
     std::printf("LoadPage                    %9.3f ms   (cpu %.3f ms; limit 1 ms)\n", loadPage, loadPageCpu);
-    std::printf("grid through %d pages     %9.2f ms   (cpu %.2f ms; limit 1000 ms)\n", pages, scrollAll,
-                scrollAllCpu);
+    std::printf("grid through %d pages     %9.2f ms   (cpu %.2f ms; limit 1000 ms)\n", pages, scrollAll, scrollAllCpu);
     return 0;
 }

@@ -1,8 +1,9 @@
-#include "DirectoryTestData.h"
 #include "directory/RecipientGrid.h"
 #include "platform/WindowsDirectory.h"
 #include "shell/gsm.h"
+#include "support/DirectoryRecords.h"
 #include "support/ScriptedMessageBoxes.h"
+#include "support/TempDir.h"
 #include "support/TestClock.h"
 
 #include <QAction>
@@ -37,8 +38,7 @@ private slots:
         const QStringList people = {"Jussi",   "Eino",  "Aada",  "Helmi", "Bertta",
                                     "Cecilia", "Iiris", "Frans", "Gun",   "Doris"};
         for (int i = 0; i < people.size(); ++i)
-            file +=
-                record(QString::number(100 + i), people[i], {}, {}, {}, qint16(i == 2 || i == 7 ? -1 : 0));
+            file += record(QString::number(100 + i), people[i], {}, {}, {}, qint16(i == 2 || i == 7 ? -1 : 0));
         d.write("vastaan.dat", file);
         setWindowsDirectory(d.path());
         TestClock clock;
@@ -46,19 +46,19 @@ private slots:
 
         gsm w;
         QCOMPARE(w.Form_Load(), gsm::LoadResult::Running);
-        QFrame* panel = w.Panel3D2();
+        auto* panel = w.findChild<QFrame*>("Panel3D2");
         QCOMPARE(panel->findChildren<QLineEdit*>("text1", Qt::FindDirectChildrenOnly).size(), 40);
         QCOMPARE(panel->findChildren<QScrollBar*>("VScroll1", Qt::FindDirectChildrenOnly).size(), 1);
         QCOMPARE(w.findChildren<QScrollBar*>("VScroll1").size(), 1);
-        QCOMPARE(w.VScroll1()->maximum(), 2);
-        QCOMPARE(w.VScroll1()->geometry(), QRect(460, 0, 18, 145));
+        QCOMPARE(w.recipientGrid()->VScroll1()->maximum(), 2);
+        QCOMPARE(w.recipientGrid()->VScroll1()->geometry(), QRect(460, 0, 18, 145));
         QCOMPARE(box(panel, 0)->text(), QString("Jussi"));
         QCOMPARE(box(panel, 12)->text(), QString("102"));
         QCOMPARE(box(panel, 2)->palette().color(QPalette::Base), RecipientGrid::markColour());
         QCOMPARE(box(panel, 1)->palette().color(QPalette::Base), QColor(Qt::white));
 
         // The name heading sorts; marks stay with their entries.
-        QTest::mouseClick(w.Command3D5(), Qt::LeftButton);
+        QTest::mouseClick(w.findChild<QPushButton*>("Command3D5"), Qt::LeftButton);
         QCOMPARE(names(d.read("vastaan.dat")).mid(0, 3), QStringList({"Aada", "Bertta", "Cecilia"}));
         QCOMPARE(box(panel, 0)->text(), QString("Aada"));
         QCOMPARE(box(panel, 0)->palette().color(QPalette::Base), RecipientGrid::markColour());

@@ -1,9 +1,13 @@
-#include "directory/DirectoryTexts.h"
 #include "directory/RecipientDirectory.h"
-#include "DirectoryTestData.h"
+
+#include "directory/DirectoryTexts.h"
 #include "platform/DataFile.h"
+#include "support/DirectoryRecords.h"
+#include "support/Edition.h"
+#include "support/FileSizeLimit.h"
 #include "support/PlantedFifo.h"
 #include "support/ScriptedMessageBoxes.h"
+#include "support/TempDir.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,35 +16,18 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <sys/stat.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
+// Built once per edition: the questions and reports are in its language, the file is the same.
 using namespace testdata;
+using edition::pick;
 
 namespace {
-QByteArray records(const QList<QByteArray>& list)
-{
-    QByteArray out;
-    for (const QByteArray& r : list)
-        out += r;
-    return out;
-}
-
 int fileMode(const QString& path)
 {
     struct stat st {};
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
-}
-
-// A directory of n entries "Name<i>" with numbers "<i+1>".
-QByteArray numbered(int n)
-{
-    QByteArray out;
-    for (int i = 0; i < n; ++i)
-        out += record(QString::number(i + 1), QStringLiteral("Name%1").arg(i));
-    return out;
 }
 } // namespace
 
@@ -280,9 +267,9 @@ private slots:
     void compactionKeepsEverythingButBlankRecords()
     {
         TempDir d;
-        d.write("vastaan.dat", records({blankRecord(), record("1", "A", {}, {}, {}, -1), blankRecord('\0'),
-                                        record("", "", "", "TEAM"), record("", "", "", "", "", -1),
-                                        record("2", "B", {}, {}, {}, 5, '\0'), blankRecord()}));
+        d.write("vastaan.dat",
+                records({blankRecord(), record("1", "A", {}, {}, {}, -1), blankRecord('\0'), record("", "", "", "TEAM"),
+                         record("", "", "", "", "", -1), record("2", "B", {}, {}, {}, 5, '\0'), blankRecord()}));
         RecipientDirectory dir(d.path());
         QCOMPARE(dir.RewriteDirectory(0), 2);
         const QByteArray file = d.read("vastaan.dat");
@@ -293,9 +280,8 @@ private slots:
     void countsEveryNonZeroMark()
     {
         TempDir d;
-        d.write("vastaan.dat",
-                records({record("1", "a", {}, {}, {}, -1), record("2", "b", {}, {}, {}, 1),
-                         record("3", "c", {}, {}, {}, 0), record("4", "d", {}, {}, {}, -32768)}));
+        d.write("vastaan.dat", records({record("1", "a", {}, {}, {}, -1), record("2", "b", {}, {}, {}, 1),
+                                        record("3", "c", {}, {}, {}, 0), record("4", "d", {}, {}, {}, -32768)}));
         RecipientDirectory dir(d.path());
         QCOMPARE(dir.RewriteDirectory(0), 3);
         QCOMPARE(marks(d.read("vastaan.dat")), QList<qint16>({-1, 1, 0, -32768}));
@@ -335,17 +321,17 @@ private slots:
     void deleteAsksAboutEachMarkedEntryInFileOrder()
     {
         TempDir d;
-        d.write("vastaan.dat",
-                records({record("1", "Äijälä", {}, {}, {}, -1), record("2", "Kept"),
-                         record("3", "Bertta  ", {}, {}, {}, -1), record("4", "", {}, {}, {}, 3)}));
+        d.write("vastaan.dat", records({record("1", "Äijälä", {}, {}, {}, -1), record("2", "Kept"),
+                                        record("3", "Bertta  ", {}, {}, {}, -1), record("4", "", {}, {}, {}, 3)}));
         ScriptedMessageBoxes boxes;
         boxes.setNextAnswers({MsgAnswer::No, MsgAnswer::Yes, MsgAnswer::No});
         RecipientDirectory dir(d.path());
         QCOMPARE(dir.RewriteDirectory(RecipientDirectory::DeleteMarked), 2);
         QCOMPARE(boxes.count(), 3);
-        QCOMPARE(boxes.shown().at(0).text, QStringLiteral("Poistetaanko 'Äijälä' ?"));
-        QCOMPARE(boxes.shown().at(1).text, QStringLiteral("Poistetaanko 'Bertta' ?"));
-        QCOMPARE(boxes.shown().at(2).text, QStringLiteral("Poistetaanko '' ?"));
+        const QString question = pick("Poistetaanko '%1' ?", "Vill du radera '%1' ?");
+        QCOMPARE(boxes.shown().at(0).text, question.arg(QStringLiteral("Äijälä")));
+        QCOMPARE(boxes.shown().at(1).text, question.arg("Bertta"));
+        QCOMPARE(boxes.shown().at(2).text, question.arg(""));
         for (const MessageRequest& m : boxes.shown()) {
             QCOMPARE(m.buttons, MsgButtons::YesNo);
             QCOMPARE(m.icon, MsgIcon::Exclamation);
@@ -363,8 +349,7 @@ private slots:
     void deleteAnswersNoThenYes()
     {
         TempDir d;
-        d.write("vastaan.dat",
-                records({record("1", "First", {}, {}, {}, -1), record("2", "Second", {}, {}, {}, -1)}));
+        d.write("vastaan.dat", records({record("1", "First", {}, {}, {}, -1), record("2", "Second", {}, {}, {}, -1)}));
         ScriptedMessageBoxes boxes;
         boxes.setNextAnswers({MsgAnswer::No, MsgAnswer::Yes});
         RecipientDirectory dir(d.path());
@@ -391,8 +376,7 @@ private slots:
                 records({record("1", "a", "team", {}, {}, start), record("2", "b", "x", "Team  ", {}, start),
                          record("3", "c", {}, {}, "TEAM", start), record("4", "d", " TEAM", {}, {}, 0),
                          record("5", "e", "TEAMS", {}, {}, 0), record("6", "f", {}, {}, {}, 0),
-                         record("7", "g", "team", {}, {}, start, '\0'),
-                         record("8", "h", "Other", "Äiti", {}, 5)}));
+                         record("7", "g", "team", {}, {}, start, '\0'), record("8", "h", "Other", "Äiti", {}, 5)}));
         RecipientDirectory dir(d.path());
         dir.groupKey = groupMark == 0 ? QStringLiteral("ÄITI") : QStringLiteral("TEAM");
         dir.groupMark = qint16(groupMark);
@@ -400,21 +384,18 @@ private slots:
             // Unmarking group ÄITI (mixed case on file) and then TEAM.
             dir.RewriteDirectory(RecipientDirectory::MarkGroup);
             QCOMPARE(marks(d.read("vastaan.dat")).at(7), qint16(0));
-            d.write("vastaan.dat",
-                    d.read("vastaan.dat").left(7 * 102) + record("8", "h", "Other", "Äiti", {}, 5));
+            d.write("vastaan.dat", d.read("vastaan.dat").left(7 * 102) + record("8", "h", "Other", "Äiti", {}, 5));
             dir.groupKey = QStringLiteral("TEAM");
         }
         const int count = dir.RewriteDirectory(RecipientDirectory::MarkGroup);
         QCOMPARE(marks(d.read("vastaan.dat")), expected);
-        QCOMPARE(count,
-                 int(std::count_if(expected.begin(), expected.end(), [](qint16 m) { return m != 0; })));
+        QCOMPARE(count, int(std::count_if(expected.begin(), expected.end(), [](qint16 m) { return m != 0; })));
     }
 
     void groupMarkFromBoxTakesTheRowsMark()
     {
         TempDir d;
-        d.write("vastaan.dat",
-                records({record("1", "a", "kuoro"), record("2", "b", {}, "KUORO  "), record("3", "c")}));
+        d.write("vastaan.dat", records({record("1", "a", "kuoro"), record("2", "b", {}, "KUORO  "), record("3", "c")}));
         RecipientDirectory dir(d.path());
         dir.LoadPage(0);
         QVERIFY(dir.toggleRowMark(0));
@@ -432,8 +413,7 @@ private slots:
     void clickMarksOnlyRowsWithANumber()
     {
         TempDir d;
-        d.write("vastaan.dat",
-                records({record("0401", "a"), record("", "b"), record("000", "c"), record("abc", "d")}));
+        d.write("vastaan.dat", records({record("0401", "a"), record("", "b"), record("000", "c"), record("abc", "d")}));
         RecipientDirectory dir(d.path());
         dir.LoadPage(0);
         QVERIFY(dir.toggleRowMark(0));
@@ -460,7 +440,7 @@ private slots:
         QVERIFY(dir.failed());
         QCOMPARE(dir.pageTop, qint16(0)); // the page still matches the file
         QCOMPARE(boxes.count(), 1);
-        QVERIFY(boxes.last().text.startsWith("Vastaanottajaluetteloa "));
+        QVERIFY(boxes.last().text.startsWith(pick("Vastaanottajaluetteloa ", "Mottagarregistret ")));
         QCOMPARE(boxes.last().buttons, MsgButtons::Ok);
         QCOMPARE(d.read("vastaan.dat").left(204), before);
         QVERIFY(!dir.sortBy(RecipientDirectory::ByName));
@@ -477,8 +457,7 @@ private slots:
     {
         QFETCH(int, operation);
         TempDir d;
-        const QByteArray before =
-            records({record("9", "z", "g", {}, {}, -1), blankRecord(), record("1", "a", "g")});
+        const QByteArray before = records({record("9", "z", "g", {}, {}, -1), blankRecord(), record("1", "a", "g")});
         d.write("vastaan.dat", before);
         ScriptedMessageBoxes boxes;
         RecipientDirectory dir(d.path());
@@ -546,15 +525,11 @@ private slots:
         ScriptedMessageBoxes boxes;
         RecipientDirectory dir(d.path());
         dir.LoadPage(0);
-        rlimit old{};
-        ::getrlimit(RLIMIT_FSIZE, &old);
-        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit small = old;
-        small.rlim_cur = rlim_t(before.size() / 2);
-        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
-        const int count = dir.RewriteDirectory(RecipientDirectory::FlushAndCompact);
-        ::setrlimit(RLIMIT_FSIZE, &old);
-        std::signal(SIGXFSZ, oldHandler);
+        int count = -1;
+        {
+            FileSizeLimit limit(rlim_t(before.size() / 2));
+            count = dir.RewriteDirectory(RecipientDirectory::FlushAndCompact);
+        }
         QCOMPARE(count, 0);
         QVERIFY(dir.failed());
         QCOMPARE(boxes.count(), 1);
@@ -611,11 +586,11 @@ private slots:
         const QByteArray people = records({record("9", "anna"), record("10", "Anna"), record("050", "Ann"),
                                            record("0401", "Bo"), record("1", "Åke"), record("2", "Ärrä"),
                                            record("3", "Öljy"), record("4", "Zeta"), record("5", "anna b")});
-        QTest::newRow("by name") << 0 << people << QStringList{"Ann",  "Anna", "anna", "anna b", "Bo",
-                                                               "Zeta", "Åke",  "Ärrä", "Öljy"};
+        QTest::newRow("by name") << 0 << people
+                                 << QStringList{"Ann", "Anna", "anna", "anna b", "Bo", "Zeta", "Åke", "Ärrä", "Öljy"};
         // Numbers compare as text: "0401" < "050" < "1" < "10" < "2" ... < "9".
-        QTest::newRow("by number") << 1 << people << QStringList{"Bo",   "Ann",  "Åke",    "Anna", "Ärrä",
-                                                                 "Öljy", "Zeta", "anna b", "anna"};
+        QTest::newRow("by number") << 1 << people
+                                   << QStringList{"Bo", "Ann", "Åke", "Anna", "Ärrä", "Öljy", "Zeta", "anna b", "anna"};
         QTest::newRow("equal names by number")
             << 0 << records({record("2", "Sama"), record("1", "sama")}) << QStringList{"sama", "Sama"};
     }
@@ -636,15 +611,13 @@ private slots:
     void sortKeepsMarksAndFieldsAndCompacts()
     {
         TempDir d;
-        d.write("vastaan.dat",
-                records({record("2", "b", "x", "y", "z", 5), blankRecord('\0'),
-                         record("1", "a", "p", {}, "r", -1, '\0'), record("3", "c", {}, {}, {}, -1)}));
+        d.write("vastaan.dat", records({record("2", "b", "x", "y", "z", 5), blankRecord('\0'),
+                                        record("1", "a", "p", {}, "r", -1, '\0'), record("3", "c", {}, {}, {}, -1)}));
         RecipientDirectory dir(d.path());
         QVERIFY(dir.sortBy(RecipientDirectory::ByName));
         // Fields come back to their own columns, padded with spaces; marks unchanged.
-        QCOMPARE(d.read("vastaan.dat"),
-                 records({record("1", "a", "p", {}, "r", -1), record("2", "b", "x", "y", "z", 5),
-                          record("3", "c", {}, {}, {}, -1)}));
+        QCOMPARE(d.read("vastaan.dat"), records({record("1", "a", "p", {}, "r", -1), record("2", "b", "x", "y", "z", 5),
+                                                 record("3", "c", {}, {}, {}, -1)}));
     }
 
     // Every layout against the order written out plainly: the key texts of the
@@ -691,9 +664,9 @@ private slots:
         const int o1 = groupColumn == 0 ? 1 : 0, o2 = groupColumn == 2 ? 1 : 2;
         auto key = [&](const QByteArray& r) {
             const QByteArray name = r.mid(20, 50), number = r.left(20);
-            const QByteArray groups =
-                r.mid(70 + groupColumn * 10, 10) + r.mid(70 + o1 * 10, 10) + r.mid(70 + o2 * 10, 10);
-            QByteArray k = layout == 0 ? name + number + groups
+            const QByteArray groups = r.mid(70 + groupColumn * 10, 10) + r.mid(70 + o1 * 10, 10) +
+                                      r.mid(70 + o2 * 10, 10);
+            QByteArray k = layout == 0   ? name + number + groups
                            : layout == 1 ? number + name + groups
                                          : groups + name + number;
             for (char& c : k)
@@ -722,9 +695,8 @@ private slots:
     {
         TempDir d;
         // Group sorts rank by group k, then the other two groups in order.
-        d.write("vastaan.dat",
-                records({record("1", "one", "b", "c", "a"), record("2", "two", "c", "a", "b"),
-                         record("3", "three", "a", "b", "c"), record("4", "four", " ", "", "")}));
+        d.write("vastaan.dat", records({record("1", "one", "b", "c", "a"), record("2", "two", "c", "a", "b"),
+                                        record("3", "three", "a", "b", "c"), record("4", "four", " ", "", "")}));
         RecipientDirectory dir(d.path());
         const QList<QStringList> expected = {{"four", "three", "one", "two"},
                                              {"four", "two", "three", "one"},
@@ -747,8 +719,8 @@ private slots:
     void groupSortWithSecondaryColumns()
     {
         TempDir d;
-        d.write("vastaan.dat", records({record("1", "x", "Team", "b"), record("2", "y", "team", "a"),
-                                        record("3", "z", "alpha", "")}));
+        d.write("vastaan.dat",
+                records({record("1", "x", "Team", "b"), record("2", "y", "team", "a"), record("3", "z", "alpha", "")}));
         RecipientDirectory dir(d.path());
         QVERIFY(dir.sortByGroup());
         QCOMPARE(names(d.read("vastaan.dat")), QStringList({"z", "y", "x"}));

@@ -1,6 +1,8 @@
 #include "directory/RecipientGrid.h"
-#include "DirectoryTestData.h"
+
+#include "support/DirectoryRecords.h"
 #include "support/ScriptedMessageBoxes.h"
+#include "support/TempDir.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -11,24 +13,6 @@
 #include <memory>
 
 using namespace testdata;
-
-namespace {
-QByteArray records(const QList<QByteArray>& list)
-{
-    QByteArray out;
-    for (const QByteArray& r : list)
-        out += r;
-    return out;
-}
-
-QByteArray numbered(int n, qint16 mark = 0)
-{
-    QByteArray out;
-    for (int i = 0; i < n; ++i)
-        out += record(QString::number(i + 1), QStringLiteral("Name%1").arg(i), {}, {}, {}, mark);
-    return out;
-}
-} // namespace
 
 // The grid hosted in a bare frame the size of the main window's Panel3D2, found
 // by its controls' names as the main window's tests find them.
@@ -228,10 +212,9 @@ private slots:
 
     void doubleClickMarksAndUnmarksTheGroup()
     {
-        start(
-            records({record("1", "a", "team"), record("2", "b", {}, "Team"), record("3", "c", {}, {}, "TEAM"),
-                     record("4", "d", " TEAM"), record("5", "e", "other")}) +
-            numbered(8));
+        start(records({record("1", "a", "team"), record("2", "b", {}, "Team"), record("3", "c", {}, {}, "TEAM"),
+                       record("4", "d", " TEAM"), record("5", "e", "other")}) +
+              numbered(8));
         doubleClick(20); // "team" in row 0
         QCOMPARE(marks(file()).mid(0, 5), QList<qint16>({-1, -1, -1, 0, 0}));
         QCOMPARE(m_grid->directory().pageTop, qint16(0));
@@ -250,8 +233,8 @@ private slots:
 
     void f3UsesTheRowsMarkWithoutToggling()
     {
-        start(records({record("1", "a", "kuoro", {}, {}, -1), record("2", "b", {}, "KUORO", {}, -1),
-                       record("3", "c", "Kuoro")}));
+        start(records(
+            {record("1", "a", "kuoro", {}, {}, -1), record("2", "b", {}, "KUORO", {}, -1), record("3", "c", "Kuoro")}));
         QTest::keyClick(box(22), Qt::Key_F3); // row 2 is unmarked: the group is unmarked
         QCOMPARE(marks(file()), QList<qint16>({0, 0, 0}));
         QVERIFY(!paintedMarked(2));
@@ -329,8 +312,7 @@ private slots:
     {
         QFETCH(QString, button);
         QFETCH(QStringList, order);
-        const QStringList people = {"Jonna", "Iida",  "Hilda", "Gun", "Fanny",
-                                    "Eeva",  "Doris", "Cilla", "Bea", "Aino"};
+        const QStringList people = {"Jonna", "Iida", "Hilda", "Gun", "Fanny", "Eeva", "Doris", "Cilla", "Bea", "Aino"};
         QByteArray f;
         for (int i = 0; i < people.size(); ++i)
             f += record(QStringLiteral("0%1").arg(i), people[i], i % 2 ? "a" : "b", {}, {},
@@ -356,8 +338,8 @@ private slots:
 
     void groupButtonStepsThroughTheGroups()
     {
-        start(records({record("1", "x", "b", "a", "c"), record("2", "y", "a", "c", "b"),
-                       record("3", "z", "c", "b", "a")}));
+        start(records(
+            {record("1", "x", "b", "a", "c"), record("2", "y", "a", "c", "b"), record("3", "z", "c", "b", "a")}));
         m_grid->Command3D1_Click();
         QCOMPARE(column(0).mid(0, 3), QStringList({"y", "x", "z"}));
         m_grid->Command3D1_Click();
@@ -371,8 +353,8 @@ private slots:
 
     void deleteMarkedAsksForEachInFileOrder()
     {
-        start(records({record("1", "Eka", {}, {}, {}, -1), record("2", "Toka"),
-                       record("3", "Kolmas", {}, {}, {}, -1), record("4", "Neljäs", {}, {}, {}, -1)}));
+        start(records({record("1", "Eka", {}, {}, {}, -1), record("2", "Toka"), record("3", "Kolmas", {}, {}, {}, -1),
+                       record("4", "Neljäs", {}, {}, {}, -1)}));
         ScriptedMessageBoxes boxes;
         boxes.setNextAnswers({MsgAnswer::Yes, MsgAnswer::No, MsgAnswer::Yes});
         QTest::mouseClick(box(1), Qt::LeftButton); // mark Toka on screen, not yet in the file

@@ -1,5 +1,6 @@
 #include "directory/RecipientRecord.h"
-#include "DirectoryTestData.h"
+
+#include "support/DirectoryRecords.h"
 
 #include <QTest>
 
@@ -130,8 +131,7 @@ private slots:
                                       << "  ab  ";
         QTest::newRow("nuls not trimmed")
             << QString::fromLatin1("ab\0\0", 4) << QString::fromLatin1("ab\0\0", 4) << "ab  ";
-        QTest::newRow("spaces after nul")
-            << QString::fromLatin1("a\0 ", 3) << QString::fromLatin1("a\0", 2) << "a  ";
+        QTest::newRow("spaces after nul") << QString::fromLatin1("a\0 ", 3) << QString::fromLatin1("a\0", 2) << "a  ";
         QTest::newRow("tab kept") << "a\t"
                                   << "a\t"
                                   << "a\t";

@@ -5,13 +5,20 @@
 // card) and its result line the panel and the log.
 #include "ScaledClock.h"
 #include "Simulator.h"
+#include "SmppServerProcess.h"
+#include "directory/RecipientGrid.h"
 #include "log/SendLog.h"
 #include "platform/Cp1252.h"
-#include "platform/SingleInstance.h"
 #include "platform/WindowsDirectory.h"
-#include "directory/RecipientGrid.h"
+#include "send/GatewayCall.h"
+#include "send/RecipientNumber.h"
+#include "settings/Profiles.h"
+#include "settings/SettingsStore.h"
+#include "shell/ProgressPanel.h"
 #include "shell/gsm.h"
+#include "support/Edition.h"
 #include "support/ScriptedMessageBoxes.h"
+#include "support/StandIns.h"
 #include "support/TempDir.h"
 
 #include <QAction>
@@ -19,28 +26,32 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
-#include "shell/ProgressPanel.h"
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 namespace {
-#ifdef LUMORA_TEST_SWEDISH
-const char* const kAccepted = "Meddelandet har sänts OK, ";
-const char* const kFinished = "Sändningen är avslutad, förbindelsen har kopplats ned.";
-#else
-const char* const kAccepted = "Palvelukeskus vastaanottanut viestin, ";
-const char* const kFinished = "Lähetys päättynyt, yhteys suljettu!";
-#endif
+const QString kAccepted = edition::pick("Palvelukeskus vastaanottanut viestin, ", "Meddelandet har sänts OK, ");
+const QString kFinished = edition::pick("Lähetys päättynyt, yhteys suljettu!",
+                                        "Sändningen är avslutad, förbindelsen har kopplats ned.");
+const QString kRefused = edition::pick("Viestiä ei voida lähettää tähän numeroon, ",
+                                       "Meddelandet kan inte skickas till detta nummer, ");
 
-struct OnlyInstance : SingleInstance {
-    OnlyInstance() { setSingleInstance(this); }
-    ~OnlyInstance() override { setSingleInstance(nullptr); }
-    bool anotherInstanceRunning() override { return false; }
-    void setActivationHandler(std::function<void()>) override {}
-};
+const QString kConnecting = edition::pick("Muodostetaan yhteyttä ... ", "Förbindelsen kopplas upp ... ");
+const QString kCancelled = edition::pick("Yhteydenotto keskeytetty", "Uppkopplingen har avbrutits");
+const QString kNotSent = edition::pick("Ei lähetetty, ", "Inte skickat, ");
+
+// The lines of "loki.txt" as the file holds them now.
+QStringList savedLogLines()
+{
+    QFile file(sendLogPath());
+    return file.open(QIODevice::ReadOnly) ? splitTextLines(file.readAll()) : QStringList();
+}
+
 // Makes the first-run data folder in `home` and points the program at it.
 bool firstRunInto(const TempDir& home)
 {
@@ -66,7 +77,7 @@ bool mapPort(const TempDir& home, const QString& port, const QString& device)
 }
 
 // Marks the demo directory's first row with a click on its name, as a user
-// would, and sends `message`. Gives the row's "name, number".
+// would, and sends `message` (a null one: what the message box holds). Gives the row's "name, number".
 QString markFirstRowAndSend(gsm& w, const QString& message)
 {
     RecipientGrid* grid = w.recipientGrid();
@@ -77,9 +88,10 @@ QString markFirstRowAndSend(gsm& w, const QString& message)
     if (name.isEmpty() || number.isEmpty())
         return QString();
     grid->text1_Click(0);
-    w.setMessageText(message);
-    w.lähettäjä()->setText("401234567");
-    w.lähetä()->click();
+    if (!message.isNull())
+        w.setMessageText(message);
+    w.findChild<QLineEdit*>(QString::fromUtf8("lähettäjä"))->setText("401234567");
+    w.findChild<QPushButton*>(QString::fromUtf8("lähetä"))->click();
     return name + ", " + number;
 }
 
@@ -130,22 +142,82 @@ private slots:
             QVERIFY2(!recipient.isEmpty(), "the demo directory is empty");
 
             QCOMPARE(boxes.count(), 0);
-            auto* list = w.List1();
+            auto* list = w.pane()->List1();
             QVERIFY(w.pane()->isVisible());
             QCOMPARE(list->count(), 1);
-            const QString line = QString::fromUtf8(kAccepted) + recipient;
+            const QString line = kAccepted + recipient;
             QCOMPARE(list->item(0)->text(), line);
-            QCOMPARE(w.sta()->text(), QString::fromUtf8(kFinished));
-            QCOMPARE(w.nappi()->text(), QString("&OK"));
+            QCOMPARE(w.pane()->sta()->text(), kFinished);
+            QCOMPARE(w.pane()->nappi()->text(), QString("&OK"));
             const QStringList log = sendLog().lines();
             QCOMPARE(log.size(), 1);
             QVERIFY2(log[0].endsWith(" " + line), qPrintable(log[0]));
+            // Saved as the send ended, with the window still open.
+            QCOMPARE(savedLogLines(), log);
 
             const QList<QJsonObject> got = sim.accepted();
             QCOMPARE(got.size(), 1);
             QCOMPARE(got[0]["text"].toString(), QString("Hei kaikki!"));
             QVERIFY2(got[0]["sender"].toString().endsWith("401234567"), qPrintable(got[0]["sender"].toString()));
-            w.nappi()->click();
+            w.pane()->nappi()->click();
+        }
+        setWindowsDirectory(QString());
+    }
+
+    // "{" typed on the dial-up profile arrives as "ä": the note says so under the
+    // message, and Send asks once, showing what arrives. No sends and logs
+    // nothing; Yes sends.
+    void characterThatWillNotArriveIsAskedAbout()
+    {
+        TempDir home;
+        QVERIFY(firstRunInto(home));
+        Simulator sim({"--connect-delay", "20"});
+        QVERIFY2(sim.started(), qPrintable(sim.errors()));
+        QVERIFY(mapPort(home, "COM1", sim.device()));
+
+        OnlyInstance instance;
+        ScriptedMessageBoxes boxes;
+        ScaledClock clock(50);
+        sendLog().clear(); // the lines of the sends before
+        {
+            gsm w;
+            QCOMPARE(w.Form_Load(), gsm::LoadResult::Running);
+            w.show();
+            auto* viesti = w.findChild<QPlainTextEdit*>("viesti");
+            viesti->clear();
+            QTest::keyClicks(viesti, "Hei {");
+            QCOMPARE(w.findChild<QLabel*>("huomautus")->text(),
+                     edition::pick("Merkki { ei mene perille sellaisenaan", "Tecknet { kommer inte fram som det är"));
+            const QString question = edition::pick("Kaikki merkit eivät mene perille sellaisinaan. Vastaanottaja "
+                                                   "näkee:\n\nHei ä\n\nLähetetäänkö silti?",
+                                                   "Alla tecken kommer inte fram som de är. Mottagaren ser:\n\n"
+                                                   "Hei ä\n\nSkicka ändå?");
+
+            boxes.setNextAnswer(MsgAnswer::No);
+            const QString recipient = markFirstRowAndSend(w, QString());
+            QVERIFY2(!recipient.isEmpty(), "the demo directory is empty");
+            QCOMPARE(boxes.count(), 1);
+            QCOMPARE(boxes.last().text, question);
+            QCOMPARE(boxes.last().icon, MsgIcon::Question);
+            QCOMPARE(boxes.last().buttons, MsgButtons::YesNo);
+            // The panel stays outside the window; nothing was dialled or logged.
+            QVERIFY(w.pane()->x() >= w.centralWidget()->width());
+            QVERIFY(w.paneeli()->isEnabled());
+            QCOMPARE(sendLog().lines(), QStringList());
+            QCOMPARE(sim.accepted().size(), 0);
+
+            boxes.setNextAnswer(MsgAnswer::Yes);
+            w.findChild<QPushButton*>(QString::fromUtf8("lähetä"))->click();
+            QCOMPARE(boxes.count(), 2);
+            QCOMPARE(boxes.last().text, question);
+            QCOMPARE(w.pane()->List1()->count(), 1);
+            QCOMPARE(w.pane()->List1()->item(0)->text(), kAccepted + recipient);
+            QCOMPARE(sendLog().lines().size(), 1);
+            const QList<QJsonObject> got = sim.accepted();
+            QCOMPARE(got.size(), 1);
+            // The phone shows what the question said it would.
+            QCOMPARE(got[0]["text"].toString(), QString::fromUtf8("Hei ä"));
+            w.pane()->nappi()->click();
         }
         setWindowsDirectory(QString());
     }
@@ -173,10 +245,11 @@ private slots:
             QVERIFY2(!recipient.isEmpty(), "the demo directory is empty");
 
             QVERIFY2(boxes.count() == 0, qPrintable(boxes.count() ? boxes.last().text : QString()));
-            const QString line = QString::fromUtf8(kAccepted) + recipient;
-            QCOMPARE(w.List1()->count(), 1);
-            QCOMPARE(w.List1()->item(0)->text(), line);
+            const QString line = kAccepted + recipient;
+            QCOMPARE(w.pane()->List1()->count(), 1);
+            QCOMPARE(w.pane()->List1()->item(0)->text(), line);
             QVERIFY2(sendLog().lines().value(0).endsWith(" " + line), qPrintable(sendLog().lines().value(0)));
+            QCOMPARE(savedLogLines(), sendLog().lines());
 
             // The card took the message for that number through the preset's first centre.
             QFile log(cardLog);
@@ -187,8 +260,106 @@ private slots:
             QVERIFY2(got["text"].toString() == "Kuoro alkaa klo 18", records[0].constData());
             QVERIFY2(records[0].contains(recipient.section(", ", -1).toLatin1()), records[0].constData());
             QVERIFY2(records[0].contains("+358405202000"), records[0].constData());
-            w.nappi()->click();
+            w.pane()->nappi()->click();
         }
+        setWindowsDirectory(QString());
+    }
+
+    // A modem slow to connect, and "&Peruuta" pressed while the panel counts
+    // down: the status says so at once and the button stays disabled through
+    // the hang-up; the send ends with that status and the row as not sent.
+    void cancelWhileTheModemIsSlowToConnect()
+    {
+        TempDir home;
+        QVERIFY(firstRunInto(home));
+        Simulator sim({"--connect-delay", "600000"});
+        QVERIFY2(sim.started(), qPrintable(sim.errors()));
+        QVERIFY(mapPort(home, "COM1", sim.device()));
+        sendLog().clear();
+
+        OnlyInstance instance;
+        ScriptedMessageBoxes boxes;
+        ScaledClock clock(50);
+        {
+            gsm w;
+            QCOMPARE(w.Form_Load(), gsm::LoadResult::Running);
+            w.show();
+            QPushButton* button = w.pane()->nappi();
+            QStringList afterPress;
+            QTimer press;
+            QObject::connect(&press, &QTimer::timeout, [&] {
+                if (afterPress.isEmpty() && w.pane()->sta()->text().startsWith(kConnecting)) {
+                    afterPress << "pressed";
+                    button->click();
+                    afterPress << w.pane()->sta()->text() << (button->isEnabled() ? "enabled" : "disabled");
+                }
+            });
+            press.start(10);
+            const QString recipient = markFirstRowAndSend(w, "Hei kaikki!");
+            press.stop();
+            QCOMPARE(afterPress, (QStringList{"pressed", kCancelled, "disabled"}));
+            QCOMPARE(w.pane()->List1()->count(), 1);
+            QCOMPARE(w.pane()->List1()->item(0)->text(), kNotSent + recipient);
+            QCOMPARE(w.pane()->sta()->text(), kCancelled);
+            QVERIFY(button->isEnabled());
+            QCOMPARE(button->text(), QString("&OK"));
+            QCOMPARE(sendLog().count(), 0);
+            QVERIFY(sim.accepted().isEmpty());
+            button->click();
+        }
+        setWindowsDirectory(QString());
+    }
+
+    // The TCP/IP profile against the test SMPP server refusing the middle one
+    // of three marked rows: the other two are reported accepted, in the panel,
+    // the log and the saved "loki.txt".
+    void firstRunDataSendsThroughTheGateway()
+    {
+        TempDir home;
+        QVERIFY(firstRunInto(home));
+        setGatewayLibraryName(QStringLiteral(SENDUAL_LIBRARY));
+        sendLog().clear(); // the program's one log still holds the earlier cases' lines
+
+        OnlyInstance instance;
+        ScriptedMessageBoxes boxes;
+        {
+            gsm w;
+            QCOMPARE(w.Form_Load(), gsm::LoadResult::Running);
+            w.show();
+            RecipientGrid* grid = w.recipientGrid();
+            QStringList rows;
+            for (int i = 0; i < 3; ++i)
+                rows << grid->text1(i)->text().trimmed() + ", " + grid->text1(10 + i)->text().trimmed();
+            const std::optional<QString> middle = numberForTransport(grid->text1(11)->text(), Profile::Tcp);
+            QVERIFY(middle);
+            SmppServerProcess server({"--refuse", *middle});
+            QVERIFY(server.started());
+            // The password stored, the server typed into the profile's dialog.
+            QVERIFY(
+                WriteSetting("Asetukset", "VersioId", EncodeStoredText("secret"), appPaths().dataFolder + "tcp.ini"));
+            w.findChild<QAction*>("tcp")->trigger();
+            auto* serverBox = w.findChild<QLineEdit*>("palvelin");
+            QVERIFY(serverBox);
+            serverBox->setText(server.address());
+            grid->text1_Click(1);
+            grid->text1_Click(2);
+            QVERIFY(!markFirstRowAndSend(w, "Hei kaikki!").isEmpty());
+
+            QVERIFY2(boxes.count() == 0, qPrintable(boxes.count() ? boxes.last().text : QString()));
+            const QStringList lines{kAccepted + rows[0], kRefused + rows[1], kAccepted + rows[2]};
+            QStringList shown;
+            for (int i = 0; i < w.pane()->List1()->count(); ++i)
+                shown << w.pane()->List1()->item(i)->text();
+            QCOMPARE(shown, lines);
+            QCOMPARE(w.pane()->sta()->text(), kFinished);
+            const QStringList saved = savedLogLines();
+            QCOMPARE(saved.size(), 3);
+            for (const QString& line : lines)
+                QVERIFY2(saved.filter(line).size() == 1, qPrintable(line));
+            QCOMPARE(server.events("message").size(), 2);
+            w.pane()->nappi()->click();
+        }
+        setGatewayLibraryName(QString());
         setWindowsDirectory(QString());
     }
 };

@@ -9,18 +9,18 @@
 #include "log/LogTexts.h"
 #include "log/Loki.h"
 #include "log/SendLog.h"
+#include "platform/Comm1.h"
 #include "platform/Cp1252.h"
-#include "platform/HelpViewer.h"
-#include "platform/SingleInstance.h"
 #include "platform/WindowsDirectory.h"
-#include "send/Comm1.h"
 #include "settings/TCPIP.h"
 #include "settings/asetukset.h"
 #include "settings/sala.h"
 #include "shell/ShellTexts.h"
 #include "shell/gsm.h"
 #include "shell/tietoa.h"
+#include "support/Edition.h"
 #include "support/ScriptedMessageBoxes.h"
+#include "support/StandIns.h"
 #include "support/TempDir.h"
 #include "support/TestClock.h"
 #if __has_include("send/SendTexts.h")
@@ -43,28 +43,9 @@
 #include <memory>
 
 namespace {
-#ifdef LUMORA_TEST_SWEDISH
-constexpr bool kSwedish = true;
-#else
-constexpr bool kSwedish = false;
-#endif
-
+using edition::kSwedish;
+using edition::pick;
 QString u(const char* s) { return QString::fromUtf8(s); }
-QString pick(const char* fi, const char* sv) { return u(kSwedish ? sv : fi); }
-
-struct NoHelp : HelpViewer {
-    NoHelp() { setHelpViewer(this); }
-    ~NoHelp() override { setHelpViewer(nullptr); }
-    bool showHelpFile(const QString&) override { return true; }
-    bool showHelpGuide() override { return true; }
-};
-
-struct OnlyInstance : SingleInstance {
-    OnlyInstance() { setSingleInstance(this); }
-    ~OnlyInstance() override { setSingleInstance(nullptr); }
-    bool anotherInstanceRunning() override { return false; }
-    void setActivationHandler(std::function<void()>) override {}
-};
 
 // A user with an index file, a data folder holding every profile file (so the
 // TCP/IP menu item is shown) and nothing else.
@@ -79,7 +60,8 @@ struct Env {
     Env()
     {
         setWindowsDirectory(conf.path());
-        conf.write("lumora.ini", cp1252::encode("[Lumora]\r\npolku=" + data.path() + "/\r\nAsetustiedosto=gsm.ini\r\n"));
+        conf.write("lumora.ini",
+                   cp1252::encode("[Lumora]\r\npolku=" + data.path() + "/\r\nAsetustiedosto=gsm.ini\r\n"));
         for (const char* f : {"gsm.ini", "dms.ini", "asetus.ini", "DTP2.ini", "tcp.ini"})
             data.write(f, "[Asetukset]\r\n");
     }
@@ -108,7 +90,7 @@ QString caption(QObject* root, const QString& name, int index = -1)
         if (auto* g = qobject_cast<QGroupBox*>(o))
             return g->title();
         if (const QVariant title = o->property("title"); title.isValid())
-            return title.toString();  // the progress panel's caption
+            return title.toString(); // the progress panel's caption
         if (auto* w = qobject_cast<QWidget*>(o); w && w->isWindow())
             return w->windowTitle();
     }
@@ -116,8 +98,8 @@ QString caption(QObject* root, const QString& name, int index = -1)
 }
 
 struct Row {
-    const char* control;  // objectName; "" is the window itself
-    int index;            // element of a control array, -1 for a single control
+    const char* control; // objectName; "" is the window itself
+    int index;           // element of a control array, -1 for a single control
     const char* fi;
     const char* sv;
 };
@@ -125,9 +107,9 @@ struct Row {
 void addRows(const char* window, std::initializer_list<Row> rows)
 {
     for (const Row& r : rows) {
-        const QString tag = QStringLiteral("%1.%2%3")
-                                .arg(window, *r.control ? u(r.control) : QStringLiteral("caption"),
-                                     r.index >= 0 ? QStringLiteral("(%1)").arg(r.index) : QString());
+        const QString tag = QStringLiteral("%1.%2%3").arg(window, *r.control ? u(r.control) : QStringLiteral("caption"),
+                                                          r.index >= 0 ? QStringLiteral("(%1)").arg(r.index)
+                                                                       : QString());
         QTest::newRow(tag.toUtf8()) << u(window) << u(r.control) << r.index << pick(r.fi, r.sv);
     }
 }
@@ -168,7 +150,7 @@ struct Windows {
         if (name == "gsm")
             return main.get();
         if (name == "tietoa")
-            return main->aboutBox();
+            return main->findChild<tietoa*>();
         if (name == "asetukset")
             return settings.get();
         if (name == "TCPIP")
@@ -206,114 +188,114 @@ private slots:
         QTest::addColumn<QString>("expected");
 
         addRows("gsm", {
-            {"pane", -1, "Lähetyksen seuranta", "Kontrollering av uppkoplingen"},
-            {"versio", -1, "Versio 3.0", "Version 3.0"},
-            {"Label1", -1, "Viesti", "Meddelande"},
-            {"log", -1, "L&oki", "&Log"},
-            {"Command3D5", -1, "&Vastaanottaja", "&Mottagare"},
-            {"Command3D2", -1, "&Numero", "&Nummer"},
-            {"Command3D1", -1, "&Ryhmät", "&Grupper"},
-            {"Label5", -1, "Lähettäjän numero", "Avsändar nummer"},
-            {"lähetä", -1, "&Lähetä", "&Sänd"},
-            {"", -1, "Lumora", "Lumora"},
-            {"Command3D3", -1, "L&opeta", "A&vsluta"},
-            {"Command3D4", -1, "Ohje", "Help"},
-            {"Tiedosto", -1, "&Tiedosto", "&Arkiv"},
-            {"asetu", -1, "&Asetukset", "&Inställningar"},
-            {"tcp", -1, "&TCP/IP", "&TCP/IP"},
-            {"dms", -1, "&DMS-oletus", "&DMS-normalvärde"},
-            {"gsm", -1, "&GSM-oletus", "&GSM-normalvärde"},
-            {"molähetys", -1, "&Nokia Cellular Data Card DTP-2", "&Nokia Cellular Data Card DTP-2"},
-            {"omatasetukset", -1, "&Omat asetukset", "&Egna inställningar"},
-            {"nimmari", -1, "&Nimimerkki", "&Signatur"},
-            {"poista", -1, "&Poista", "&Ta bort"},
-            {"lope", -1, "&Lopeta", "A&vsluta"},
-            {"vakioviestit", -1, "&Vakioviestit", "S&tandardmeddelanden"},
-            {"miten", -1, "&Miten ohjetta käytetään", "Help &bruksanvisning"},
-            {"tieto", -1, "&Tietoa", "&Information"},
-            {"apua", -1, "&Ohje", "&Help"},
-            {"help", -1, "&Ohje", "&Help"},
-        });
+                           {"pane", -1, "Lähetyksen seuranta", "Kontrollering av uppkoplingen"},
+                           {"versio", -1, "Versio 3.0", "Version 3.0"},
+                           {"Label1", -1, "Viesti", "Meddelande"},
+                           {"log", -1, "L&oki", "&Log"},
+                           {"Command3D5", -1, "&Vastaanottaja", "&Mottagare"},
+                           {"Command3D2", -1, "&Numero", "&Nummer"},
+                           {"Command3D1", -1, "&Ryhmät", "&Grupper"},
+                           {"Label5", -1, "Lähettäjän numero", "Avsändar nummer"},
+                           {"lähetä", -1, "&Lähetä", "&Sänd"},
+                           {"", -1, "Lumora", "Lumora"},
+                           {"Command3D3", -1, "L&opeta", "A&vsluta"},
+                           {"Command3D4", -1, "Ohje", "Help"},
+                           {"Tiedosto", -1, "&Tiedosto", "&Arkiv"},
+                           {"asetu", -1, "&Asetukset", "&Inställningar"},
+                           {"tcp", -1, "&TCP/IP", "&TCP/IP"},
+                           {"dms", -1, "&DMS-oletus", "&DMS-normalvärde"},
+                           {"gsm", -1, "&GSM-oletus", "&GSM-normalvärde"},
+                           {"molähetys", -1, "&Nokia Cellular Data Card DTP-2", "&Nokia Cellular Data Card DTP-2"},
+                           {"omatasetukset", -1, "&Omat asetukset", "&Egna inställningar"},
+                           {"nimmari", -1, "&Nimimerkki", "&Signatur"},
+                           {"poista", -1, "&Poista", "&Ta bort"},
+                           {"lope", -1, "&Lopeta", "A&vsluta"},
+                           {"vakioviestit", -1, "&Vakioviestit", "S&tandardmeddelanden"},
+                           {"miten", -1, "&Miten ohjetta käytetään", "Help &bruksanvisning"},
+                           {"tieto", -1, "&Tietoa", "&Information"},
+                           {"apua", -1, "&Ohje", "&Help"},
+                           {"help", -1, "&Ohje", "&Help"},
+                       });
         addRows("tietoa", {{"Command3D1", -1, "&OK", "&OK"}});
         addRows("nmerkki", {
-            {"", -1, "Nimimerkki", "Signatur"},
-            {"Label1", -1, "Nimimerkki", "Signatur"},
-            {"Peruuta", -1, "&Peruuta", "&Avbryt"},
-            {"OK", -1, "&OK", "&OK"},
-        });
+                               {"", -1, "Nimimerkki", "Signatur"},
+                               {"Label1", -1, "Nimimerkki", "Signatur"},
+                               {"Peruuta", -1, "&Peruuta", "&Avbryt"},
+                               {"OK", -1, "&OK", "&OK"},
+                           });
         addRows("vakiov", {
-            {"", -1, "Vakioviestit", "Standardmeddelanden"},
-            {"Label4", -1, "160 merkkiä jäljellä", "160 tecken kvar"},
-            {"Command3D1", -1, "&Valitse", "&Välj"},
-            {"Command3D2", -1, "&Sulje", "&Stäng"},
-        });
+                              {"", -1, "Vakioviestit", "Standardmeddelanden"},
+                              {"Label4", -1, "160 merkkiä jäljellä", "160 tecken kvar"},
+                              {"Command3D1", -1, "&Valitse", "&Välj"},
+                              {"Command3D2", -1, "&Sulje", "&Stäng"},
+                          });
         addRows("Loki", {
-            {"", -1, "Loki", "Log"},
-            {"Command3D1", -1, "&Poista", "&Ta bort"},
-            {"OK", -1, "&Sulje", "&Stäng"},
-        });
+                            {"", -1, "Loki", "Log"},
+                            {"Command3D1", -1, "&Poista", "&Ta bort"},
+                            {"OK", -1, "&Sulje", "&Stäng"},
+                        });
         addRows("asetukset", {
-            {"", -1, "Asetukset", "Inställingarna"},
-            {"Frame3D2", -1, "Tietoliikenneasetukset", "Inställingar för datakummunikation"},
-            {"Label4", -1, "Portti", "Port"},
-            {"Label5", -1, "Siirtonopeus", "Hastighet"},
-            {"Frame3D6", -1, "Vuonohjaus", "Flödesreglering"},
-            {"vuonohjaus", 0, "Ei mitään", "Ingen"},
-            {"vuonohjaus", 1, "Xon/Xoff", "Xon/Xoff"},
-            {"vuonohjaus", 2, "RTS", "RTS"},
-            {"vuonohjaus", 3, "RTS-Xon/Xoff", "RTS-Xon/Xoff"},
-            {"Frame3D5", -1, "Pariteetti", "Pariteet"},
-            {"pariteetti", 0, "Ei", "Nej"},
-            {"pariteetti", 1, "Pariton", "Udda"},
-            {"pariteetti", 2, "Parillinen", "Jämn"},
-            {"pariteetti", 3, "Merkki", "Tecken"},
-            {"pariteetti", 4, "Väli", "Mellanrum"},
-            {"Frame3D3", -1, "Databittejä", "Databitar"},
-            {"datab", 0, "4", "4"},
-            {"datab", 1, "5", "5"},
-            {"datab", 2, "6", "6"},
-            {"datab", 3, "7", "7"},
-            {"datab", 4, "8", "8"},
-            {"Frame3D4", -1, "Stopbittejä", "Stoppbitar"},
-            {"stopb", 0, "1", "1"},
-            {"stopb", 1, "1.5", "1.5"},
-            {"stopb", 2, "2", "2"},
-            {"Frame3D1", -1, "Modeemin ohjaus", "Modemuppkoppling"},
-            {"Label1", -1, "Soitto", "Uppkopplingskommando"},
-            {"Label2", -1, "Katkaise", "Avbryt"},
-            {"Label3", -1, "Alustus", "Initiering"},
-            {"Label6", -1, "Aikakatkaisu, jos ei yhteyttä", "Tidsutlösning vid 'ejs svar'"},
-            {"sekunnissa", -1, "sekunnissa", "inom sekunder"},
-            {"Label10", -1, "Viive yhteyden saannin jälkeen", "Dröjsmål etfer uppkoppling"},
-            {"Label9", -1, "sekuntia", "sekunder"},
-            {"Label8", -1, "Aikakatkaisu, jos ei kuittausta", "Tidsutlösning vid 'ej kvittens'"},
-            {"Label11", -1, "sekunnissa", "inom sekunder"},
-            {"Label7", -1, "Lähettäjän numeron etuliite", "Avsändarens nummerprefix"},
-            {"OK", -1, "&OK", "&OK"},
-            {"Peruuta", -1, "&Peruuta", "&Avbryt"},
-            {"Command1", -1, "&Ohje", "&Help"},
-        });
+                                 {"", -1, "Asetukset", "Inställingarna"},
+                                 {"Frame3D2", -1, "Tietoliikenneasetukset", "Inställingar för datakummunikation"},
+                                 {"Label4", -1, "Portti", "Port"},
+                                 {"Label5", -1, "Siirtonopeus", "Hastighet"},
+                                 {"Frame3D6", -1, "Vuonohjaus", "Flödesreglering"},
+                                 {"vuonohjaus", 0, "Ei mitään", "Ingen"},
+                                 {"vuonohjaus", 1, "Xon/Xoff", "Xon/Xoff"},
+                                 {"vuonohjaus", 2, "RTS", "RTS"},
+                                 {"vuonohjaus", 3, "RTS-Xon/Xoff", "RTS-Xon/Xoff"},
+                                 {"Frame3D5", -1, "Pariteetti", "Pariteet"},
+                                 {"pariteetti", 0, "Ei", "Nej"},
+                                 {"pariteetti", 1, "Pariton", "Udda"},
+                                 {"pariteetti", 2, "Parillinen", "Jämn"},
+                                 {"pariteetti", 3, "Merkki", "Tecken"},
+                                 {"pariteetti", 4, "Väli", "Mellanrum"},
+                                 {"Frame3D3", -1, "Databittejä", "Databitar"},
+                                 {"datab", 0, "4", "4"},
+                                 {"datab", 1, "5", "5"},
+                                 {"datab", 2, "6", "6"},
+                                 {"datab", 3, "7", "7"},
+                                 {"datab", 4, "8", "8"},
+                                 {"Frame3D4", -1, "Stopbittejä", "Stoppbitar"},
+                                 {"stopb", 0, "1", "1"},
+                                 {"stopb", 1, "1.5", "1.5"},
+                                 {"stopb", 2, "2", "2"},
+                                 {"Frame3D1", -1, "Modeemin ohjaus", "Modemuppkoppling"},
+                                 {"Label1", -1, "Soitto", "Uppkopplingskommando"},
+                                 {"Label2", -1, "Katkaise", "Avbryt"},
+                                 {"Label3", -1, "Alustus", "Initiering"},
+                                 {"Label6", -1, "Aikakatkaisu, jos ei yhteyttä", "Tidsutlösning vid 'ejs svar'"},
+                                 {"sekunnissa", -1, "sekunnissa", "inom sekunder"},
+                                 {"Label10", -1, "Viive yhteyden saannin jälkeen", "Dröjsmål etfer uppkoppling"},
+                                 {"Label9", -1, "sekuntia", "sekunder"},
+                                 {"Label8", -1, "Aikakatkaisu, jos ei kuittausta", "Tidsutlösning vid 'ej kvittens'"},
+                                 {"Label11", -1, "sekunnissa", "inom sekunder"},
+                                 {"Label7", -1, "Lähettäjän numeron etuliite", "Avsändarens nummerprefix"},
+                                 {"OK", -1, "&OK", "&OK"},
+                                 {"Peruuta", -1, "&Peruuta", "&Avbryt"},
+                                 {"Command1", -1, "&Ohje", "&Help"},
+                             });
         // The column headings of the service centres have a Finnish wording only;
         // the Swedish edition names them in its own language (checked below).
         if (!kSwedish)
             addRows("asetukset", {{"sanomakeskus", -1, "Sanomakeskus", ""}, {"label13", -1, "Numero", ""}});
         // The TCP/IP dialog and the password prompt read the same in both editions.
         addRows("TCPIP", {
-            {"", -1, "TCP/IP-Asetukset", "TCP/IP-Asetukset"},
-            {"l", -1, "Palvelin", "Palvelin"},
-            {"Label7", -1, "Käyttäjätunnus", "Käyttäjätunnus"},
-            {"Label1", -1, "Salasana", "Salasana"},
-            {"Label2", -1, "Numeron etuliite", "Numeron etuliite"},
-            {"talleta", -1, "Tallenna salasana", "Tallenna salasana"},
-            {"OK", -1, "&OK", "&OK"},
-            {"Peruuta", -1, "&Peruuta", "&Peruuta"},
-        });
+                             {"", -1, "TCP/IP-Asetukset", "TCP/IP-Asetukset"},
+                             {"l", -1, "Palvelin", "Palvelin"},
+                             {"Label7", -1, "Käyttäjätunnus", "Käyttäjätunnus"},
+                             {"Label1", -1, "Salasana", "Salasana"},
+                             {"Label2", -1, "Numeron etuliite", "Numeron etuliite"},
+                             {"talleta", -1, "Tallenna salasana", "Tallenna salasana"},
+                             {"OK", -1, "&OK", "&OK"},
+                             {"Peruuta", -1, "&Peruuta", "&Peruuta"},
+                         });
         addRows("sala", {
-            {"", -1, "Anna salasana", "Anna salasana"},
-            {"l", -1, "Salasana", "Salasana"},
-            {"OK", -1, "&OK", "&OK"},
-            {"Peruuta", -1, "&Peruuta", "&Peruuta"},
-        });
+                            {"", -1, "Anna salasana", "Anna salasana"},
+                            {"l", -1, "Salasana", "Salasana"},
+                            {"OK", -1, "&OK", "&OK"},
+                            {"Peruuta", -1, "&Peruuta", "&Peruuta"},
+                        });
     }
 
     void captions()
@@ -359,9 +341,10 @@ private slots:
     void aboutBox()
     {
         QCOMPARE(shellTexts().editionConstant, kSwedish ? QStringLiteral("RUOTSI") : QString());
-        const QString text = caption(g_windows->main->aboutBox(), "Label1");
+        const QString text = caption(g_windows->main->findChild<tietoa*>(), "Label1");
         QVERIFY2(text.endsWith(pick(" Versio 3.0", " Version 3.0")), qPrintable(text));
-        QVERIFY2(text.contains(QChar('\n')) || text.contains(QChar('\r')), "the notice and the years are on separate lines");
+        QVERIFY2(text.contains(QChar('\n')) || text.contains(QChar('\r')),
+                 "the notice and the years are on separate lines");
         QVERIFY(!text.contains(pick("Version 3.0", "Versio 3.0")));
     }
 
@@ -371,10 +354,12 @@ private slots:
         QTest::addColumn<QString>("actual");
         QTest::addColumn<QString>("expected");
         const MessageLengthTexts& len = messageLengthTexts();
-        QTest::newRow("over-length 160") << len.overLengthBefore + QStringLiteral("%1").arg(160, 4) + len.overLengthAfter
+        QTest::newRow("over-length 160") << len.overLengthBefore + QStringLiteral("%1").arg(160, 4) +
+                                                len.overLengthAfter
                                          << pick("Viesti saa olla korkeintaan 160 merkkiä pitkä!",
                                                  "Meddelandelängd: 1 - max.  160 tecken");
-        QTest::newRow("over-length 148") << len.overLengthBefore + QStringLiteral("%1").arg(148, 4) + len.overLengthAfter
+        QTest::newRow("over-length 148") << len.overLengthBefore + QStringLiteral("%1").arg(148, 4) +
+                                                len.overLengthAfter
                                          << pick("Viesti saa olla korkeintaan 148 merkkiä pitkä!",
                                                  "Meddelandelängd: 1 - max.  148 tecken");
         QTest::newRow("standard message not chosen")
@@ -387,6 +372,10 @@ private slots:
         QTest::newRow("recipient delete question")
             << dir.deleteQuestionStart + u("Mäkinen Matti") + dir.deleteQuestionEnd
             << pick("Poistetaanko 'Mäkinen Matti' ?", "Vill du radera 'Mäkinen Matti' ?");
+        QTest::newRow("close box during a send")
+            << shellTexts().closeDuringSend
+            << pick("Lähetys on kesken. Keskeytetäänkö lähetys ja lopetetaan ohjelma?",
+                    "Sändningen pågår. Vill du avbryta sändningen och avsluta programmet?");
     }
 
 #ifdef LUMORA_HAVE_SEND_TEXTS
@@ -407,6 +396,7 @@ private slots:
             "Centralen har inte kvitteras meddelandet, ");
         row("no connection", t.noConnection, "Lähetys epäonnistui: Yhteyttä ei saatu, ",
             "Sändingen misslyckades: numret kunde inte nås, ");
+        row("not sent", t.notSent, "Ei lähetetty, ", "Inte skickat, ");
         row("nothing marked", t.nothingMarked, "Valitse vähintään yksi kohde", "Välj minst ett avsnitt");
         row("length", t.lengthBefore + " 160" + t.lengthAfter, "Viesti saa olla korkeintaan 160 merkkiä pitkä!",
             "Meddelandelängd: 1 - max.  160 tecken");
@@ -440,9 +430,6 @@ private slots:
     void dataCardTexts()
     {
         const DataCardTexts& t = ::dataCardTexts();
-        QCOMPARE(t.delivered, pick("Palvelukeskus vastaanottanut viestin, ", "Meddelandet har sänts OK, "));
-        QCOMPARE(t.failed, pick("Lähetys epäonnistui: Yhteyttä ei saatu, ",
-                                "Sändingen misslyckades: numret kunde inte nås, "));
         const QString noAnswer = u("Lähetys puhelimella ei onnistu");
         const QString badCentre = u("Sanomakeskuksen numero virheellinen");
         if (!kSwedish) {

@@ -98,13 +98,13 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         const ShellTexts& m = shellTexts();
-        for (const QString& t :
-             {m.label4Suffix, m.pane, m.Label1, m.log, m.Command3D5, m.Command3D2, m.Command3D1, m.Label5, m.lähetä,
-              m.Command3D3, m.Command3D4, m.Tiedosto, m.asetu, m.dms, m.gsm, m.omatasetukset, m.nimmari, m.poista,
-              m.lope, m.vakioviestit, m.miten, m.tieto, m.apua})
+        for (const QString& t : {m.label4Suffix, m.pane,         m.Label1, m.log,           m.Command3D5, m.Command3D2,
+                                 m.Command3D1,   m.Label5,       m.lähetä, m.Command3D3,    m.Command3D4, m.Tiedosto,
+                                 m.asetu,        m.dms,          m.gsm,    m.omatasetukset, m.nimmari,    m.poista,
+                                 m.lope,         m.vakioviestit, m.miten,  m.tieto,         m.apua})
             QTest::newRow(qPrintable("main window: " + t)) << shown(t);
         const SendTexts& s = sendTexts();
-        for (const QString& t : {s.accepted, s.refused, s.noAcknowledgement, s.noConnection, s.nothingMarked,
+        for (const QString& t : {s.accepted, s.refused, s.noAcknowledgement, s.noConnection, s.notSent, s.nothingMarked,
                                  s.senderInvalid, s.panelOpened, s.sendFinished, s.sendFailed, s.sendCancelled,
                                  s.cancelCaption, s.okCaption, s.connecting, s.connected})
             QTest::newRow(qPrintable("send: " + t)) << shown(t);
@@ -112,20 +112,20 @@ private slots:
         const MessageLengthTexts& l = messageLengthTexts();
         QTest::newRow("length warning") << shown(l.overLengthBefore + " 160" + l.overLengthAfter);
         const DataCardTexts& c = dataCardTexts();
-        for (const QString& t : {c.delivered, c.failed, c.cardDidNotAnswer, c.centreNumberInvalid})
+        for (const QString& t : {c.cardDidNotAnswer, c.centreNumberInvalid})
             QTest::newRow(qPrintable("data card: " + t)) << shown(t);
         const ComposeDialogTexts& d = composeDialogTexts();
-        for (const QString& t : {d.nicknameCaption, d.cancelButton, d.standardCaption, d.counterSuffix,
-                                 d.chooseButton, d.closeButton, d.chooseFirst})
+        for (const QString& t : {d.nicknameCaption, d.cancelButton, d.standardCaption, d.counterSuffix, d.chooseButton,
+                                 d.closeButton, d.chooseFirst})
             QTest::newRow(qPrintable("compose: " + t)) << shown(t);
         const LogTexts& g = logTexts();
         for (const QString& t : {g.caption, g.deleteButton, g.closeButton})
             QTest::newRow(qPrintable("log: " + t)) << shown(t);
         QTest::newRow("delete question") << shown(directoryTexts().deleteQuestionStart);
         const SettingsTexts& e = settingsTexts();
-        for (const QString& t : {e.caption, e.Frame3D2, e.Label4, e.Label5, e.Frame3D6, e.Frame3D5, e.Frame3D3,
-                                 e.Frame3D4, e.Frame3D1, e.Label1, e.Label2, e.Label3, e.Label6, e.Label10, e.Label8,
-                                 e.Label7, e.Peruuta, e.Command1})
+        for (const QString& t :
+             {e.caption, e.Frame3D2, e.Label4, e.Label5, e.Frame3D6, e.Frame3D5, e.Frame3D3, e.Frame3D4, e.Frame3D1,
+              e.Label1, e.Label2, e.Label3, e.Label6, e.Label10, e.Label8, e.Label7, e.Peruuta, e.Command1})
             QTest::newRow(qPrintable("settings: " + t)) << shown(t);
     }
     void quotesTheProgramsTexts()

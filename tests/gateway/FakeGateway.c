@@ -6,15 +6,15 @@
 #include <string.h>
 
 __attribute__((visibility("default"))) int16_t sendual_ordinal1(char* server, char* user, char* password,
-                                                                char* messageFile, char* addressFile,
-                                                                char* clientName, int16_t port, int16_t flag)
+                                                                char* messageFile, char* addressFile, char* clientName,
+                                                                int16_t port, int16_t flag)
 {
     char path[4096];
     snprintf(path, sizeof path, "%s.args", messageFile);
     FILE* f = fopen(path, "wb");
     if (f) {
-        fprintf(f, "%s\n%s\n%s\n%s\n%s\n%s\n%d\n%d\n", server, user, password, messageFile, addressFile,
-                clientName, port, flag);
+        fprintf(f, "%s\n%s\n%s\n%s\n%s\n%s\n%d\n%d\n", server, user, password, messageFile, addressFile, clientName,
+                port, flag);
         fclose(f);
     }
     const int16_t result = strcmp(user, "ok") == 0 ? 0 : 7;

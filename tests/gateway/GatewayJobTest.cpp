@@ -82,11 +82,13 @@ private slots:
         QVERIFY(!readMessageFile(d.file("empty.dat").toStdString()));
         QVERIFY(!readMessageFile(d.file("missing.dat").toStdString()));
         QVERIFY(!readAddressFile(d.file("missing.dat").toStdString()));
-        d.write("$$$.dat", "0401\r\n0402\x1d" "9\r\n");
+        d.write("$$$.dat", "0401\r\n0402\x1d"
+                           "9\r\n");
         const auto a = readAddressFile(d.file("$$$.dat").toStdString());
         QVERIFY(a);
         QCOMPARE(a->size(), size_t(2));
-        QCOMPARE(QByteArray::fromStdString((*a)[1]), QByteArray("0402\x1d" "9"));
+        QCOMPARE(QByteArray::fromStdString((*a)[1]), QByteArray("0402\x1d"
+                                                                "9"));
 
         // Anything but a regular file fails at once: a FIFO no one writes would
         // block the call for good, a folder is no file.

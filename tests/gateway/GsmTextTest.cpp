@@ -10,7 +10,10 @@ std::u32string u32(const QString& s)
     const auto v = s.toUcs4();
     return std::u32string(v.begin(), v.end());
 }
-QByteArray bytes(const std::vector<uint8_t>& b) { return QByteArray(reinterpret_cast<const char*>(b.data()), int(b.size())); }
+QByteArray bytes(const std::vector<uint8_t>& b)
+{
+    return QByteArray(reinterpret_cast<const char*>(b.data()), int(b.size()));
+}
 } // namespace
 
 class GsmTextTest : public QObject {
@@ -43,8 +46,9 @@ private slots:
         QTest::newRow("ASCII letters") << "Hello" << 0 << QByteArray("Hello");
         QTest::newRow("Finnish letters") << QString::fromUtf8("ÄäÖöÅå") << 0 << QByteArray("\x5b\x7b\x5c\x7c\x0e\x0f");
         QTest::newRow("@ $ _ are moved") << "@$_" << 0 << QByteArray("\x00\x02\x11", 3);
-        QTest::newRow("extension table") << QString::fromUtf8("€[]{}\\^~|") << 0
-                                         << QByteArray("\x1b\x65\x1b\x3c\x1b\x3e\x1b\x28\x1b\x29\x1b\x2f\x1b\x14\x1b\x3d\x1b\x40");
+        QTest::newRow("extension table")
+            << QString::fromUtf8("€[]{}\\^~|") << 0
+            << QByteArray("\x1b\x65\x1b\x3c\x1b\x3e\x1b\x28\x1b\x29\x1b\x2f\x1b\x14\x1b\x3d\x1b\x40");
         QTest::newRow("Greek capital") << QString::fromUtf8("Ω") << 0 << QByteArray("\x15");
         QTest::newRow("not GSM, Latin-1") << QString::fromUtf8("õ ¤") << 3 << QByteArray("\xf5\x20\xa4");
         QTest::newRow("neither: fewer ? wins (GSM)") << QString::fromUtf8("„€") << 0 << QByteArray("?\x1b\x65");

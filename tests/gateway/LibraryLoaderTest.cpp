@@ -24,7 +24,8 @@ private slots:
                                          << "cannot load liblumora_nosuchgateway.so";
         QTest::newRow("entry missing") << "liblumora_noentrygateway.so" << QByteArray("sendual_ordinal1")
                                        << "liblumora_noentrygateway.so has no entry sendual_ordinal1";
-        QTest::newRow("path missing") << "/nonexistent/libx.so" << QByteArray("x") << "cannot load /nonexistent/libx.so";
+        QTest::newRow("path missing") << "/nonexistent/libx.so" << QByteArray("x")
+                                      << "cannot load /nonexistent/libx.so";
     }
     void failures()
     {

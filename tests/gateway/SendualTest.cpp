@@ -1,8 +1,9 @@
 // The real libsendual.so, loaded at run time and called through its C entry,
 // against the test SMPP server (and a few scripted raw servers) on loopback.
+#include "sendual.h"
+
 #include "SmppServerProcess.h"
 #include "platform/LibraryLoader.h"
-#include "sendual.h"
 #include "support/TempDir.h"
 
 #include <QElapsedTimer>
@@ -57,8 +58,7 @@ int run(const Call& c, qint64* elapsedMs = nullptr, bool* buffersUntouched = nul
         d.write("$$$.dat", c.addresses);
     auto entry = reinterpret_cast<sendual_entry_fn>(library().resolve(SENDUAL_ENTRY_NAME));
     Buffer server(c.server.toLatin1()), user(c.user), password(c.password),
-        messageFile(d.file("viesti.dat").toLocal8Bit()), addressFile(d.file("$$$.dat").toLocal8Bit()),
-        client("Lumora");
+        messageFile(d.file("viesti.dat").toLocal8Bit()), addressFile(d.file("$$$.dat").toLocal8Bit()), client("Lumora");
     QElapsedTimer t;
     t.start();
     const int r = entry(server.data(), user.data(), password.data(), messageFile.data(), addressFile.data(),
@@ -66,8 +66,8 @@ int run(const Call& c, qint64* elapsedMs = nullptr, bool* buffersUntouched = nul
     if (elapsedMs)
         *elapsedMs = t.elapsed();
     if (buffersUntouched)
-        *buffersUntouched = server.untouched() && user.untouched() && password.untouched() &&
-                            messageFile.untouched() && addressFile.untouched() && client.untouched();
+        *buffersUntouched = server.untouched() && user.untouched() && password.untouched() && messageFile.untouched() &&
+                            addressFile.untouched() && client.untouched();
     return r;
 }
 
@@ -102,7 +102,7 @@ public:
             timeval tv{5, 0};
             ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
             char buf[4096];
-            ssize_t n = ::recv(fd, buf, sizeof buf, 0);  // the bind
+            ssize_t n = ::recv(fd, buf, sizeof buf, 0); // the bind
             (void)n;
             ::send(fd, bindAnswer.constData(), size_t(bindAnswer.size()), MSG_NOSIGNAL);
             ::send(fd, afterBind.constData(), size_t(afterBind.size()), MSG_NOSIGNAL);
@@ -141,10 +141,12 @@ bool containsPdu(const QByteArray& stream, const char* hexHeader)
 class SendualTest : public QObject {
     Q_OBJECT
 private slots:
-    void exportsOnlyItsEntry()
+    void exportsOnlyItsEntries()
     {
         QVERIFY(library().resolve(SENDUAL_ENTRY_NAME));
-        QVERIFY_THROWS_EXCEPTION(LibraryLoadError, library().resolve("_ZN7sendual10runSessionERKNS_10SessionJobERKNS_14SessionOptionsE"));
+        QVERIFY(library().resolve(SENDUAL_OUTCOMES_NAME));
+        QVERIFY_THROWS_EXCEPTION(LibraryLoadError,
+                                 library().resolve("_ZN7sendual10runSessionERKNS_10SessionJobERKNS_14SessionOptionsE"));
     }
 
     void deliversEveryAddress()
@@ -190,10 +192,10 @@ private slots:
             << int(SENDUAL_CONNECTION_LOST) << QStringList{"*"};
         QTest::newRow("closed after the last answer")
             << QStringList{"--close-after", "3"} << QByteArray("lumora") << QByteArray("secret") << 0 << all;
-        QTest::newRow("enquire_link answered") << QStringList{"--enquire-link"} << QByteArray("lumora")
-                                               << QByteArray("secret") << 0 << all;
-        QTest::newRow("throttled, then taken") << QStringList{"--throttle-first", "2"} << QByteArray("lumora")
-                                               << QByteArray("secret") << 0 << all;
+        QTest::newRow("enquire_link answered")
+            << QStringList{"--enquire-link"} << QByteArray("lumora") << QByteArray("secret") << 0 << all;
+        QTest::newRow("throttled, then taken")
+            << QStringList{"--throttle-first", "2"} << QByteArray("lumora") << QByteArray("secret") << 0 << all;
     }
     void outcomes()
     {
@@ -208,11 +210,64 @@ private slots:
         c.password = password;
         QTEST(run(c), "result");
         QFETCH(QStringList, delivered);
-        if (delivered != QStringList{"*"})  // "*": depends on how far the stream got
+        if (delivered != QStringList{"*"}) // "*": depends on how far the stream got
             QCOMPARE(destinations(s.events("message")), delivered);
         QVERIFY(s.events("error").isEmpty());
         if (serverOptions.contains("--enquire-link"))
             QCOMPARE(s.events("enquire_link_resp").size(), 1);
+    }
+
+    // The second entry tells each address's fate after the call, in file order.
+    void outcomesPerAddress_data()
+    {
+        QTest::addColumn<QStringList>("serverOptions");
+        QTest::addColumn<QByteArray>("addresses");
+        QTest::addColumn<QByteArray>("password");
+        QTest::addColumn<QList<int>>("states");
+        QTest::addColumn<QList<uint>>("statuses");
+        const QByteArray three = "0401111111\r\n0402222222\r\n0403333333\r\n";
+        QTest::newRow("middle one refused")
+            << QStringList{"--refuse", "0402222222"} << three << QByteArray("secret")
+            << QList<int>{SENDUAL_ACCEPTED, SENDUAL_REFUSED, SENDUAL_ACCEPTED} << QList<uint>{0, 0x0B, 0};
+        QTest::newRow("bind refused") << QStringList{} << three << QByteArray("wrong")
+                                      << QList<int>{SENDUAL_NOT_ATTEMPTED, SENDUAL_NOT_ATTEMPTED, SENDUAL_NOT_ATTEMPTED}
+                                      << QList<uint>{0, 0, 0};
+        QTest::newRow("never answered") << QStringList{"--silent"} << QByteArray("0401111111\r\n")
+                                        << QByteArray("secret") << QList<int>{SENDUAL_NO_ANSWER} << QList<uint>{0};
+        QTest::newRow("address SMPP cannot carry")
+            << QStringList{} << QByteArray("123456789012345678901\r\n0403333333\r\n") << QByteArray("secret")
+            << QList<int>{SENDUAL_REFUSED, SENDUAL_ACCEPTED} << QList<uint>{0x0B, 0};
+    }
+    void outcomesPerAddress()
+    {
+        QFETCH(QStringList, serverOptions);
+        QFETCH(QList<int>, states);
+        QFETCH(QList<uint>, statuses);
+        SmppServerProcess s(serverOptions);
+        QVERIFY(s.started());
+        Call c;
+        c.server = s.address();
+        QFETCH(QByteArray, addresses);
+        QFETCH(QByteArray, password);
+        c.addresses = addresses;
+        c.password = password;
+        run(c);
+        auto outcomesOf = reinterpret_cast<sendual_outcomes_fn>(library().resolve(SENDUAL_OUTCOMES_NAME));
+        QCOMPARE(outcomesOf(nullptr, 0), states.size());
+        std::vector<sendual_outcome> got(size_t(states.size()) + 1);
+        got.back().state = 77; // beyond the count: left alone
+        QCOMPARE(outcomesOf(got.data(), int32_t(got.size())), states.size());
+        QCOMPARE(got.back().state, 77);
+        QStringList ids;
+        for (qsizetype i = 0; i < states.size(); ++i) {
+            QCOMPARE(got[size_t(i)].state, states[i]);
+            QCOMPARE(got[size_t(i)].commandStatus, statuses[i]);
+            const QString id = QString::fromLatin1(got[size_t(i)].messageId);
+            QCOMPARE(id.isEmpty(), states[i] != SENDUAL_ACCEPTED);
+            if (!id.isEmpty())
+                ids << id;
+        }
+        QCOMPARE(QSet<QString>(ids.begin(), ids.end()).size(), ids.size()); // the server's distinct ids
     }
 
     // The library's own time-outs end a call to a server that goes quiet.
@@ -359,9 +414,11 @@ private slots:
         QTest::addColumn<QByteArray>("clientSent");
         // Answers for a one-address call: bind has sequence 1, the submit 2, the unbind 3.
         QTest::newRow("length field 8") << QByteArray::fromHex("00000008") << QByteArray()
-                                        << int(SENDUAL_CONNECTION_LOST) << QByteArray("00000010 80000000 00000002 00000000");
-        QTest::newRow("length field 1 MiB") << QByteArray::fromHex("0010000080000004") << QByteArray()
-                                            << int(SENDUAL_CONNECTION_LOST) << QByteArray("00000010 80000000 00000002 00000000");
+                                        << int(SENDUAL_CONNECTION_LOST)
+                                        << QByteArray("00000010 80000000 00000002 00000000");
+        QTest::newRow("length field 1 MiB")
+            << QByteArray::fromHex("0010000080000004") << QByteArray() << int(SENDUAL_CONNECTION_LOST)
+            << QByteArray("00000010 80000000 00000002 00000000");
         QTest::newRow("answer with a broken id")
             << QByteArray::fromHex("00000014800000040000000000000002616263640000001080000006000000000000000003")
             << QByteArray() << int(SENDUAL_SUBMIT_REFUSED) << QByteArray("00000010 00000006 00000000 00000003");
@@ -379,10 +436,9 @@ private slots:
         QTest::newRow("bind answer without body refused")
             << QByteArray() << QByteArray::fromHex("0000001080000002000000 0d 00000001") << int(SENDUAL_BIND_REFUSED)
             << QByteArray();
-        QTest::newRow("stray answers ignored")
-            << QByteArray::fromHex("00000010800000040000000000000077"
-                                   "00000011800000040000000000000002 00")
-            << QByteArray() << 0 << QByteArray("00000006");
+        QTest::newRow("stray answers ignored") << QByteArray::fromHex("00000010800000040000000000000077"
+                                                                      "00000011800000040000000000000002 00")
+                                               << QByteArray() << 0 << QByteArray("00000006");
     }
     void brokenStreams()
     {
@@ -427,7 +483,7 @@ private slots:
         QCOMPARE(run(c, &ms), 0);
         qInfo("1000 addresses in one call over loopback: %lld ms", ms);
         QCOMPARE(s.events("message").size(), 1000);
-#ifndef __SANITIZE_ADDRESS__  // instrumented builds are several times slower
+#ifndef __SANITIZE_ADDRESS__ // instrumented builds are several times slower
         QVERIFY2(ms < 1000, QByteArray::number(ms));
 #endif
     }

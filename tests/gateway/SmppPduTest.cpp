@@ -25,8 +25,8 @@ private slots:
             << hex("00000023 00000002 00000000 00000001 7573657200 707700 4c756d6f726100 34 00 00 00");
         QTest::newRow("bind_transmitter, limits reached")
             << bytes(encodeBindTransmitter(7, std::string(15, 'u'), std::string(8, 'p'), std::string(12, 't')))
-            << hex("0000003a 00000002 00000000 00000007") + QByteArray(15, 'u') + '\0' + QByteArray(8, 'p') +
-                   '\0' + QByteArray(12, 't') + hex("00 34 00 00 00");
+            << hex("0000003a 00000002 00000000 00000007") + QByteArray(15, 'u') + '\0' + QByteArray(8, 'p') + '\0' +
+                   QByteArray(12, 't') + hex("00 34 00 00 00");
         QTest::newRow("submit_sm, NUL inside the message")
             << bytes(encodeSubmitSm(2, {0, 1, "358401234567"}, {1, 1, "0401"}, 0, raw(QByteArray("a\0b", 3))))
             << hex("00000034 00000004 00000000 00000002 00 0001 33353834303132333435363700 0101 3034303100"
@@ -40,8 +40,8 @@ private slots:
             << bytes(encodeEnquireLinkResp(0x40000000)) << hex("00000010 80000015 00000000 40000000");
         QTest::newRow("generic_nack, sequence unknown")
             << bytes(encodeGenericNack(0, status::invalidCommandLength)) << hex("00000010 80000000 00000002 00000000");
-        QTest::newRow("generic_nack")
-            << bytes(encodeGenericNack(5, status::invalidCommandId)) << hex("00000010 80000000 00000003 00000005");
+        QTest::newRow("generic_nack") << bytes(encodeGenericNack(5, status::invalidCommandId))
+                                      << hex("00000010 80000000 00000003 00000005");
     }
     void encoders()
     {
@@ -59,8 +59,7 @@ private slots:
         QTest::newRow("system_type 13") << encodeBindTransmitter(1, "u", "p", std::string(13, 't')).empty();
         QTest::newRow("NUL in password") << encodeBindTransmitter(1, "u", std::string("p\0q", 3), "t").empty();
         QTest::newRow("source 21") << encodeSubmitSm(1, {0, 1, std::string(21, '1')}, {0, 1, "1"}, 0, {}).empty();
-        QTest::newRow("destination 21")
-            << encodeSubmitSm(1, {0, 1, "1"}, {0, 1, std::string(21, '1')}, 0, {}).empty();
+        QTest::newRow("destination 21") << encodeSubmitSm(1, {0, 1, "1"}, {0, 1, std::string(21, '1')}, 0, {}).empty();
         QTest::newRow("destination empty") << encodeSubmitSm(1, {0, 1, "1"}, {0, 1, ""}, 0, {}).empty();
         QTest::newRow("message 254") << encodeSubmitSm(1, {0, 1, "1"}, {0, 1, "2"}, 0, Bytes(254, 'a')).empty();
     }
@@ -114,22 +113,20 @@ private slots:
         QTest::addColumn<uint>("status");
         QTest::addColumn<uint>("sequence");
         QTest::addColumn<QString>("id");
-        QTest::newRow("accepted with id") << hex("00000014 80000004 00000000 00000007 61626300") << true << 0u << 7u
-                                          << "abc";
-        QTest::newRow("accepted, empty id") << hex("00000011 80000004 00000000 00000007 00") << true << 0u << 7u
-                                            << "";
+        QTest::newRow("accepted with id")
+            << hex("00000014 80000004 00000000 00000007 61626300") << true << 0u << 7u << "abc";
+        QTest::newRow("accepted, empty id") << hex("00000011 80000004 00000000 00000007 00") << true << 0u << 7u << "";
         QTest::newRow("accepted, no body") << hex("00000010 80000004 00000000 00000007") << true << 0u << 7u << "";
         QTest::newRow("refused, no body") << hex("00000010 80000004 0000000b 00000008") << true << 11u << 8u << "";
-        QTest::newRow("refused, with body") << hex("00000012 80000004 00000045 00000008 7800") << true << 0x45u
-                                            << 8u << "";
-        QTest::newRow("id without NUL") << hex("00000014 80000004 00000000 00000007 61626364") << false << 0u
-                                        << 0u << "";
-        QTest::newRow("id over 65") << hex("00000053 80000004 00000000 00000007") + QByteArray(66, 'a') + '\0'
-                                    << false << 0u << 0u << "";
-        QTest::newRow("length field disagrees") << hex("00000020 80000004 00000000 00000007 00") << false << 0u
-                                                << 0u << "";
-        QTest::newRow("not a submit answer") << hex("00000010 80000006 00000000 00000007") << false << 0u << 0u
-                                             << "";
+        QTest::newRow("refused, with body")
+            << hex("00000012 80000004 00000045 00000008 7800") << true << 0x45u << 8u << "";
+        QTest::newRow("id without NUL") << hex("00000014 80000004 00000000 00000007 61626364") << false << 0u << 0u
+                                        << "";
+        QTest::newRow("id over 65") << hex("00000053 80000004 00000000 00000007") + QByteArray(66, 'a') + '\0' << false
+                                    << 0u << 0u << "";
+        QTest::newRow("length field disagrees")
+            << hex("00000020 80000004 00000000 00000007 00") << false << 0u << 0u << "";
+        QTest::newRow("not a submit answer") << hex("00000010 80000006 00000000 00000007") << false << 0u << 0u << "";
         QTest::newRow("short") << hex("00000010 8000") << false << 0u << 0u << "";
     }
     void submitResponses()
@@ -156,8 +153,8 @@ private slots:
             << hex("0000001a 80000002 00000000 00000001 534d534300 0210 0001 34") << true << 0u << "SMSC";
         QTest::newRow("accepted, no body") << hex("00000010 80000002 00000000 00000001") << true << 0u << "";
         QTest::newRow("refused, no body") << hex("00000010 80000002 0000000e 00000001") << true << 14u << "";
-        QTest::newRow("system_id without NUL") << hex("00000014 80000002 00000000 00000001 534d5343") << false << 0u
-                                               << "";
+        QTest::newRow("system_id without NUL")
+            << hex("00000014 80000002 00000000 00000001 534d5343") << false << 0u << "";
         QTest::newRow("unknown TLVs") << hex("0000001f 80000002 00000000 00000001 534d534300 1234 0002 abcd 1400 0000")
                                       << true << 0u << "SMSC";
         QTest::newRow("TLV longer than the PDU")
@@ -171,8 +168,7 @@ private slots:
     {
         QFETCH(QByteArray, pdu);
         QFETCH(bool, decoded);
-        const auto r =
-            decodeBindTransmitterResp(reinterpret_cast<const uint8_t*>(pdu.constData()), size_t(pdu.size()));
+        const auto r = decodeBindTransmitterResp(reinterpret_cast<const uint8_t*>(pdu.constData()), size_t(pdu.size()));
         QCOMPARE(bool(r), decoded);
         if (!r)
             return;
@@ -214,7 +210,12 @@ private slots:
         QTest::newRow("source + alone") << true << "+" << 5 << 0 << "+";
         QTest::newRow("destination digits") << false << "0401234567" << 0 << 1 << "0401234567";
         QTest::newRow("destination +digits") << false << "+46701234567" << 1 << 1 << "46701234567";
-        QTest::newRow("destination other") << false << "040\x1d" "99" << 0 << 0 << "040\x1d" "99";
+        QTest::newRow("destination other") << false
+                                           << "040\x1d"
+                                              "99"
+                                           << 0 << 0
+                                           << "040\x1d"
+                                              "99";
     }
     void addresses()
     {

@@ -41,7 +41,7 @@ private slots:
         QTest::addColumn<int>("dataCoding");
         QTest::addColumn<QByteArray>("octets");
         QTest::addColumn<bool>("accepted");
-        QTest::addColumn<QString>("text");  // null: recorded as hex only
+        QTest::addColumn<QString>("text"); // null: recorded as hex only
         const QString hexOnly;
         QTest::newRow("GSM default") << 0 << QByteArray("Hei\x1b\x28", 5) << true << QString("Hei{");
         QTest::newRow("IA5") << 1 << QByteArray("Hi {x}") << true << QString("Hi {x}");
@@ -139,7 +139,7 @@ private slots:
         QCOMPARE(runSession(job, options), int(SENDUAL_OK));
         QCOMPARE(s.events("message").size(), recipients);
 
-        QVERIFY(writes.size() >= 3);  // bind, submits, unbind
+        QVERIFY(writes.size() >= 3); // bind, submits, unbind
         for (int on : noDelay)
             QVERIFY(on != 0 && on != -1);
         QCOMPARE(pduCount(writes.front(), cmd::bindTransmitter), 1);

@@ -1,6 +1,8 @@
 #include "log/Loki.h"
+
 #include "log/SendLog.h"
 #include "platform/DataFile.h"
+#include "support/Edition.h"
 #include "support/FileSizeLimit.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/TempDir.h"
@@ -10,25 +12,16 @@
 #include <QTest>
 
 #include <cerrno>
+#include <functional>
 #include <optional>
+#include <utility>
 
 namespace {
-#ifdef LUMORA_TEST_SWEDISH
-const QString kCaption = QStringLiteral("Log");
-const QString kDelete = QStringLiteral("&Ta bort");
-const QString kClose = QString::fromUtf8("&Stäng");
-const QString kAskBefore = QStringLiteral("Vill du radera '");
-const QString kTooLarge = QString::fromUtf8("Filen är för stor");
-const QString kNotRead = QString::fromUtf8("Filen kunde inte läsas och ersattes därför inte");
-#else
-const QString kCaption = QStringLiteral("Loki");
-const QString kDelete = QStringLiteral("&Poista");
-const QString kClose = QStringLiteral("&Sulje");
-const QString kAskBefore = QStringLiteral("Poistetaanko '");
-const QString kTooLarge = QString::fromUtf8("Tiedosto on liian suuri");
-const QString kNotRead = QString::fromUtf8("Tiedostoa ei voitu lukea, joten sitä ei korvattu");
-#endif
-QString question(const QString& line) { return kAskBefore + line + QStringLiteral("' ?"); }
+using edition::pick;
+const QString kCaption = pick("Loki", "Log");
+const QString kDelete = pick("&Poista", "&Ta bort");
+const QString kClose = pick("&Sulje", "&Stäng");
+QString question(const QString& line) { return pick("Poistetaanko '%1' ?", "Vill du radera '%1' ?").arg(line); }
 
 QListView* lista(Loki& w) { return w.findChild<QListView*>("lista"); }
 
@@ -39,6 +32,17 @@ void selectRows(Loki& w, const QList<int>& rows)
     for (int r : rows)
         l->selectionModel()->select(l->model()->index(r, 0), QItemSelectionModel::Select);
 }
+// Scripted boxes that run `duringFirst` while the first one is open, as a
+// send's nested event loop would.
+struct BoxesWhileSending : ScriptedMessageBoxes {
+    std::function<void()> duringFirst;
+    MsgAnswer show(const MessageRequest& request) override
+    {
+        if (const auto run = std::exchange(duringFirst, {}))
+            run();
+        return ScriptedMessageBoxes::show(request);
+    }
+};
 } // namespace
 
 class LokiTest : public QObject {
@@ -61,18 +65,24 @@ private slots:
         QTest::addColumn<QList<MsgAnswer>>("answers");
         QTest::addColumn<QStringList>("asked");
         QTest::addColumn<QStringList>("remaining");
+        QTest::addColumn<QStringList>("addedWhileAsked"); // by a send, while the first question is open
         const QStringList all{"a1", "b2", "c3", "d4", "e5"};
         QTest::newRow("yes no yes") << QList<int>{0, 2, 4}
                                     << QList<MsgAnswer>{MsgAnswer::Yes, MsgAnswer::No, MsgAnswer::Yes}
-                                    << QStringList{"a1", "c3", "e5"} << QStringList{"b2", "c3", "d4"};
-        QTest::newRow("adjacent yes yes") << QList<int>{1, 2}
-                                          << QList<MsgAnswer>{MsgAnswer::Yes, MsgAnswer::Yes}
-                                          << QStringList{"b2", "c3"} << QStringList{"a1", "d4", "e5"};
+                                    << QStringList{"a1", "c3", "e5"} << QStringList{"b2", "c3", "d4"} << QStringList{};
+        QTest::newRow("adjacent yes yes") << QList<int>{1, 2} << QList<MsgAnswer>{MsgAnswer::Yes, MsgAnswer::Yes}
+                                          << QStringList{"b2", "c3"} << QStringList{"a1", "d4", "e5"} << QStringList{};
         QTest::newRow("no no") << QList<int>{3, 4} << QList<MsgAnswer>{MsgAnswer::No, MsgAnswer::No}
-                               << QStringList{"d4", "e5"} << all;
-        QTest::newRow("all yes") << QList<int>{0, 1, 2, 3, 4}
-                                 << QList<MsgAnswer>{5, MsgAnswer::Yes} << all << QStringList{};
-        QTest::newRow("nothing selected") << QList<int>{} << QList<MsgAnswer>{} << QStringList{} << all;
+                               << QStringList{"d4", "e5"} << all << QStringList{};
+        QTest::newRow("all yes") << QList<int>{0, 1, 2, 3, 4} << QList<MsgAnswer>{5, MsgAnswer::Yes} << all
+                                 << QStringList{} << QStringList{};
+        QTest::newRow("nothing selected")
+            << QList<int>{} << QList<MsgAnswer>{} << QStringList{} << all << QStringList{};
+        // Sorted lines a send adds above the asked one: the line answered Yes is
+        // the one removed, not the line that moved into its row.
+        QTest::newRow("send adds lines above")
+            << QList<int>{2, 4} << QList<MsgAnswer>{2, MsgAnswer::Yes} << QStringList{"c3", "e5"}
+            << QStringList{"0a", "a1", "b2", "b25", "d4"} << QStringList{"0a", "b25"};
     }
     void deleteAsksAboutEachSelectedLineTopDown()
     {
@@ -80,12 +90,17 @@ private slots:
         QFETCH(QList<MsgAnswer>, answers);
         QFETCH(QStringList, asked);
         QFETCH(QStringList, remaining);
+        QFETCH(QStringList, addedWhileAsked);
         SendLog log;
         for (const char* l : {"e5", "c3", "a1", "d4", "b2"})
             log.insertLine(l);
         Loki w(log);
         selectRows(w, selected);
-        ScriptedMessageBoxes boxes;
+        BoxesWhileSending boxes;
+        boxes.duringFirst = [&] {
+            for (const QString& l : addedWhileAsked)
+                log.insertLine(l);
+        };
         boxes.setNextAnswers(answers);
         QTest::mouseClick(w.findChild<QPushButton*>("Command3D1"), Qt::LeftButton);
         QCOMPARE(boxes.count(), asked.size());
@@ -187,13 +202,7 @@ private slots:
 
     // A save that fails says why in the edition's words and leaves the old
     // file whole; a log that could not be read is never saved over.
-    void failedSaveIsReportedAndOldFileKept_data()
-    {
-        QTest::addColumn<bool>("unreadable");
-        QTest::addColumn<QString>("reason");
-        QTest::newRow("file too large") << false << kTooLarge;
-        QTest::newRow("could not be read") << true << kNotRead;
-    }
+    void failedSaveIsReportedAndOldFileKept_data() { edition::addRefusedSaveRows(); }
     void failedSaveIsReportedAndOldFileKept()
     {
         QFETCH(bool, unreadable);

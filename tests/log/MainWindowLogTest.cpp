@@ -24,8 +24,7 @@ namespace {
 QAction* menuItem(gsm& w, const char* name) { return w.findChild<QAction*>(name); }
 
 // Triggers a menu item that opens a modal dialog and lets `user` act on it.
-template <typename Dialog>
-void withDialog(gsm& w, const char* item, const std::function<void(Dialog&)>& user)
+template <typename Dialog> void withDialog(gsm& w, const char* item, const std::function<void(Dialog&)>& user)
 {
     QTimer::singleShot(0, &w, [&w, user] {
         Dialog* d = w.findChild<Dialog*>();

@@ -65,8 +65,7 @@ Run runProcess(const std::vector<std::string>& args, const std::string& outFile,
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     Run r;
     const double start = nowMs();
     pid_t pid = 0;
@@ -120,8 +119,8 @@ void writeLogFile(const std::string& path, int count)
         const int hour = int(rng.bounded(24)), minute = int(rng.bounded(60));
         const char* outcome = outcomes[rng.bounded(4)];
         const char* name = names[rng.bounded(4)];
-        std::fprintf(f, "%02d.%02d.%02d %02d:%02d %s%s, 040%07d\r\n", day, month, year, hour, minute, outcome,
-                     name, int(rng.bounded(10000000)));
+        std::fprintf(f, "%02d.%02d.%02d %02d:%02d %s%s, 040%07d\r\n", day, month, year, hour, minute, outcome, name,
+                     int(rng.bounded(10000000)));
     }
     std::fclose(f);
 }
@@ -224,12 +223,12 @@ void benchmark(const std::string& self, int count)
                 sortLocale.cpuMs, sortLocale.peakKb / 1024.0);
     std::printf("process loading it     %8.1f ms wall %8.1f ms CPU %8.1f MB peak  (%d lines)\n", load.wallMs,
                 load.cpuMs, load.peakKb / 1024.0, loaded);
-    std::printf("  the load itself      %8.1f ms wall %8.1f ms CPU %8.1f MB peak (last run, its own count)\n",
-                loadMs, loadCpuMs, ownPeak);
+    std::printf("  the load itself      %8.1f ms wall %8.1f ms CPU %8.1f MB peak (last run, its own count)\n", loadMs,
+                loadCpuMs, ownPeak);
     const long sortPeak = std::max(sortC.peakKb, sortLocale.peakKb);
     std::printf("  peak memory / sort -f's:          %5.2f (limit 2)\n", double(load.peakKb) / sortPeak);
-    std::printf("  process time / LC_ALL=C sort -f:  %5.2f wall, %5.2f CPU (limit 1.5)\n",
-                load.wallMs / sortC.wallMs, load.cpuMs / sortC.cpuMs);
+    std::printf("  process time / LC_ALL=C sort -f:  %5.2f wall, %5.2f CPU (limit 1.5)\n", load.wallMs / sortC.wallMs,
+                load.cpuMs / sortC.cpuMs);
     std::fflush(stdout);
     runProcess({self, "--save-and-insert", file}, out, false);
     std::printf("%s", readAll(out).c_str());

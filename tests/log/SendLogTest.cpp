@@ -1,4 +1,5 @@
 #include "log/SendLog.h"
+
 #include "platform/Cp1252.h"
 #include "settings/Profiles.h"
 #include "support/FileSizeLimit.h"
@@ -21,8 +22,9 @@ private slots:
     {
         QTest::addColumn<QStringList>("inserted");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("day before month") << QStringList{"17.12.99 14:05 OK, Liisa, 0401", "05.01.00 09:30 OK, Matti, 0402"}
-                                          << QStringList{"05.01.00 09:30 OK, Matti, 0402", "17.12.99 14:05 OK, Liisa, 0401"};
+        QTest::newRow("day before month")
+            << QStringList{"17.12.99 14:05 OK, Liisa, 0401", "05.01.00 09:30 OK, Matti, 0402"}
+            << QStringList{"05.01.00 09:30 OK, Matti, 0402", "17.12.99 14:05 OK, Liisa, 0401"};
         QTest::newRow("months interleave")
             << QStringList{"02.02.01 10:00 b", "01.03.01 10:00 c", "01.01.02 10:00 a", "02.01.01 10:00 d"}
             << QStringList{"01.01.02 10:00 a", "01.03.01 10:00 c", "02.01.01 10:00 d", "02.02.01 10:00 b"};
@@ -30,13 +32,16 @@ private slots:
             << QStringList{"05.01.00 21:00 x", "05.01.00 09:30 x", "05.01.00 09:29 y"}
             << QStringList{"05.01.00 09:29 y", "05.01.00 09:30 x", "05.01.00 21:00 x"};
         // Lines equal but for case stay in the order they came in.
-        QTest::newRow("case-insensitive") << QStringList{"b", "A", "a", "B", "c"} << QStringList{"A", "a", "b", "B", "c"};
-        QTest::newRow("letters with case") << QStringList{"Zeta", "alfa", "ZETA", "Beta"}
-                                           << QStringList{"alfa", "Beta", "Zeta", "ZETA"};
-        QTest::newRow("windows-1252 letters") << QStringList{QString::fromUtf8("Äiti"), QString::fromUtf8("äiti"), "Aiti"}
-                                              << QStringList{"Aiti", QString::fromUtf8("Äiti"), QString::fromUtf8("äiti")};
-        QTest::newRow("letters of the 0x80 row") << QStringList{QString::fromUtf8("šakki"), "sakki", QString::fromUtf8("Šakki"), "tikki"}
-                                                 << QStringList{"sakki", "tikki", QString::fromUtf8("šakki"), QString::fromUtf8("Šakki")};
+        QTest::newRow("case-insensitive")
+            << QStringList{"b", "A", "a", "B", "c"} << QStringList{"A", "a", "b", "B", "c"};
+        QTest::newRow("letters with case")
+            << QStringList{"Zeta", "alfa", "ZETA", "Beta"} << QStringList{"alfa", "Beta", "Zeta", "ZETA"};
+        QTest::newRow("windows-1252 letters")
+            << QStringList{QString::fromUtf8("Äiti"), QString::fromUtf8("äiti"), "Aiti"}
+            << QStringList{"Aiti", QString::fromUtf8("Äiti"), QString::fromUtf8("äiti")};
+        QTest::newRow("letters of the 0x80 row")
+            << QStringList{QString::fromUtf8("šakki"), "sakki", QString::fromUtf8("Šakki"), "tikki"}
+            << QStringList{"sakki", "tikki", QString::fromUtf8("šakki"), QString::fromUtf8("Šakki")};
         QTest::newRow("not log lines") << QStringList{"", "zzz", "  indented", "05.01.00 x"}
                                        << QStringList{"", "  indented", "05.01.00 x", "zzz"};
     }
@@ -66,8 +71,8 @@ private slots:
     {
         QRandomGenerator rng(42);
         const QStringList prefixes{"", "05.01.00", "05.01.00 ", "05.01.0", "05.01.00 09:30 L"};
-        const QString letters = QString::fromUtf8("aA\u00e4\u00c4\u00e5\u00c5\u0161\u0160\u00ff\u0178\u00b5\u20ac09 .")
-                                + QChar(0);
+        const QString letters =
+            QString::fromUtf8("aA\u00e4\u00c4\u00e5\u00c5\u0161\u0160\u00ff\u0178\u00b5\u20ac09 .") + QChar(0);
         QStringList lines;
         for (int i = 0; i < 3000; ++i) {
             QString l = prefixes.at(int(rng.bounded(prefixes.size())));
@@ -149,8 +154,7 @@ private slots:
         QTest::newRow("cr only") << QByteArray("a\rb\r") << QStringList{"a", "b"};
         QTest::newRow("empty lines kept") << QByteArray("a\r\n\r\nb\r\n") << QStringList{"a", "", "b"};
         QTest::newRow("one empty line") << QByteArray("\r\n") << QStringList{""};
-        QTest::newRow("windows-1252") << QByteArray("\xe4\xf6\xe5\x80\r\n")
-                                      << QStringList{QString::fromUtf8("äöå€")};
+        QTest::newRow("windows-1252") << QByteArray("\xe4\xf6\xe5\x80\r\n") << QStringList{QString::fromUtf8("äöå€")};
     }
     void splitsLines()
     {

@@ -1,4 +1,5 @@
 #include "platform/Clock.h"
+
 #include "support/TestClock.h"
 
 #include <QElapsedTimer>
@@ -26,7 +27,8 @@ private slots:
         QFETCH(double, maxEnd);
         TestClock clock(start, 0.05);
         WaitSeconds(short(seconds));
-        QVERIFY2(clock.secondsSinceMidnight() > minEnd - 1e-9, qPrintable(QString::number(clock.secondsSinceMidnight())));
+        QVERIFY2(clock.secondsSinceMidnight() > minEnd - 1e-9,
+                 qPrintable(QString::number(clock.secondsSinceMidnight())));
         QVERIFY2(clock.secondsSinceMidnight() <= maxEnd, qPrintable(QString::number(clock.secondsSinceMidnight())));
     }
 
@@ -34,7 +36,8 @@ private slots:
     {
         TestClock clock;
         bool delivered = false;
-        QMetaObject::invokeMethod(this, [&] { delivered = true; }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [&] { delivered = true; }, Qt::QueuedConnection);
         WaitSeconds(1);
         QVERIFY(delivered);
     }

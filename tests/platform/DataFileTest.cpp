@@ -1,5 +1,6 @@
-#include "platform/AtomicFile.h"
 #include "platform/DataFile.h"
+
+#include "platform/AtomicFile.h"
 #include "support/PlantedFifo.h"
 #include "support/TempDir.h"
 
@@ -33,7 +34,7 @@ private slots:
     // another folder).
     void rewriteKeepsModeAndLinks_data()
     {
-        QTest::addColumn<int>("oldMode"); // -1: no file yet
+        QTest::addColumn<int>("oldMode");  // -1: no file yet
         QTest::addColumn<QString>("link"); // the link's text, empty: no link
         QTest::addColumn<int>("expectedMode");
         QTest::newRow("new file") << -1 << "" << 0600;
@@ -58,7 +59,8 @@ private slots:
         }
         if (!link.isEmpty())
             QCOMPARE(::symlink(QFile::encodeName(link == "ABS" ? real : link).constData(),
-                               QFile::encodeName(name).constData()), 0);
+                               QFile::encodeName(name).constData()),
+                     0);
         QString error;
         QVERIFY2(writeFileAtomically(name, "new", &error), qPrintable(error));
         QCOMPARE(QFileInfo(name).isSymLink(), !link.isEmpty());
@@ -139,7 +141,8 @@ private slots:
         TempDir d;
         d.write("target", "someone else's");
         QCOMPARE(::symlink(QFile::encodeName(d.file("target")).constData(),
-                           QFile::encodeName(d.file("viesti.dat")).constData()), 0);
+                           QFile::encodeName(d.file("viesti.dat")).constData()),
+                 0);
         QVERIFY(writeFreshFile(d.file("viesti.dat"), "message"));
         QVERIFY(!QFileInfo(d.file("viesti.dat")).isSymLink());
         QCOMPARE(d.read("viesti.dat"), QByteArray("message"));

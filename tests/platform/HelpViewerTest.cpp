@@ -1,4 +1,5 @@
 #include "platform/HelpViewer.h"
+
 #include "config-lumora.h"
 #include "support/TempDir.h"
 
@@ -35,8 +36,7 @@ private slots:
     void guideStartsTheHelpBrowser()
     {
         TempDir d;
-        DesktopHelpViewer viewer("true", {makeViewer(d, "browser", d.file("out")), "help:guide"},
-                                 kNoViewerFolders);
+        DesktopHelpViewer viewer("true", {makeViewer(d, "browser", d.file("out")), "help:guide"}, kNoViewerFolders);
         QVERIFY(viewer.showHelpGuide());
         QTRY_COMPARE(d.read("out"), QByteArray("help:guide\n"));
     }

@@ -1,4 +1,5 @@
 #include "HelpWindow.h"
+
 #include "HelpBrowser.h"
 #include "HelpFormat.h"
 #include "HelpRequest.h"
@@ -32,9 +33,8 @@ void openNextLink(HelpBrowser* browser)
 
 QString pageText(const HelpWindow& w) { return w.browser()->toPlainText(); }
 
-const QByteArray kContents =
-    "<html lang=\"fi\"><head><meta charset=\"utf-8\"><title>Sisällys</title></head><body>"
-    "<p><a href=\"aiheet.hlp#ryhmat\">Ryhmät</a></p><p>Alkusivu</p></body></html>";
+const QByteArray kContents = "<html lang=\"fi\"><head><meta charset=\"utf-8\"><title>Sisällys</title></head><body>"
+                             "<p><a href=\"aiheet.hlp#ryhmat\">Ryhmät</a></p><p>Alkusivu</p></body></html>";
 const QByteArray kTopics = "<html><head><title>Aiheet</title></head><body><p>Alku</p>"
                            "<h2><a name=\"ryhmat\"></a>Ryhm\xe4t</h2><p>Merkitse ryhm\xe4 F2:lla.</p>"
                            "<p><a href=\"https://example.org/tuki\">Tuki</a></p></body></html>";
@@ -52,8 +52,7 @@ private slots:
         QTest::newRow("meta utf-8") << QByteArray("<meta charset=\"UTF-8\">Ryhm\xc3\xa4t") << "utf-8"
                                     << "<meta charset=\"UTF-8\">" + ae;
         QTest::newRow("http-equiv utf-8")
-            << QByteArray("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\xc3\xa4")
-            << "utf-8"
+            << QByteArray("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\xc3\xa4") << "utf-8"
             << "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">ä";
         QTest::newRow("bom") << QByteArray("\xef\xbb\xbf<p>\xc3\xa4</p>") << "utf-8"
                              << "<p>ä</p>";
@@ -62,13 +61,11 @@ private slots:
         QTest::newRow("declared windows-1252")
             << QByteArray("<meta charset=windows-1252><p>\xe4\x96</p>") << "windows-1252"
             << QStringLiteral("<meta charset=windows-1252><p>ä–</p>");
-        QTest::newRow("latin-1 read as windows-1252")
-            << QByteArray("<meta charset='iso-8859-1'>\x80") << "windows-1252"
-            << QStringLiteral("<meta charset='iso-8859-1'>€");
+        QTest::newRow("latin-1 read as windows-1252") << QByteArray("<meta charset='iso-8859-1'>\x80") << "windows-1252"
+                                                      << QStringLiteral("<meta charset='iso-8859-1'>€");
         // Declared windows-1252 wins even over bytes that happen to be valid UTF-8.
-        QTest::newRow("declaration obeyed")
-            << QByteArray("<meta charset=\"windows-1252\">\xc3\xa4") << "windows-1252"
-            << QStringLiteral("<meta charset=\"windows-1252\">Ã¤");
+        QTest::newRow("declaration obeyed") << QByteArray("<meta charset=\"windows-1252\">\xc3\xa4") << "windows-1252"
+                                            << QStringLiteral("<meta charset=\"windows-1252\">Ã¤");
         QTest::newRow("undeclared utf-8") << QByteArray("<p>Ryhm\xc3\xa4t</p>") << ""
                                           << "<p>" + ae + "</p>";
         QTest::newRow("unknown charset") << QByteArray("<meta charset=\"koi8-r\">\xe4") << ""
@@ -275,8 +272,7 @@ private slots:
         w.showFile(d.file(name));
         const QString text = pageText(w);
         QVERIFY2(text.contains(expected), qPrintable(text));
-        QVERIFY2(text.contains(QDir::cleanPath(d.file(name))) || text.contains(d.file(name)),
-                 qPrintable(text));
+        QVERIFY2(text.contains(QDir::cleanPath(d.file(name))) || text.contains(d.file(name)), qPrintable(text));
         QVERIFY(text.contains("lumora.hlp"));
         QVERIFY(!text.contains("salainen"));
     }
@@ -302,10 +298,18 @@ private slots:
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("page");
         QTest::addColumn<QString>("title");
-        QTest::newRow("front page fi") << "fi" << "Lumora – ohje" << "Lumora – ohje";
-        QTest::newRow("front page sv") << "sv" << "Lumora – hjälp" << "Lumora – hjälp";
-        QTest::newRow("other page") << "fi" << "Sisällys" << "Sisällys – Lumora – ohje";
-        QTest::newRow("no title") << "sv" << "" << "Lumora – hjälp";
+        QTest::newRow("front page fi") << "fi"
+                                       << "Lumora – ohje"
+                                       << "Lumora – ohje";
+        QTest::newRow("front page sv") << "sv"
+                                       << "Lumora – hjälp"
+                                       << "Lumora – hjälp";
+        QTest::newRow("other page") << "fi"
+                                    << "Sisällys"
+                                    << "Sisällys – Lumora – ohje";
+        QTest::newRow("no title") << "sv"
+                                  << ""
+                                  << "Lumora – hjälp";
     }
     void titleNamesTheViewerOnce()
     {

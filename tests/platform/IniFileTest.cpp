@@ -1,9 +1,11 @@
 #include "platform/IniFile.h"
+
 #include "support/TempDir.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,8 +14,7 @@ class IniFileTest : public QObject {
 
     inline static const QString kDelete = QStringLiteral("(delete)");
 
-    static QString get(const QString& file, const QString& sec, const QString& key, int cap = 4096,
-                       int* n = nullptr)
+    static QString get(const QString& file, const QString& sec, const QString& key, int cap = 4096, int* n = nullptr)
     {
         QString v;
         const int c = inifile::getPrivateProfileString(sec, key, &v, cap, file);
@@ -29,39 +30,95 @@ private slots:
         QTest::addColumn<QString>("section");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("crlf") << QByteArray("[Lumora]\r\npolku=/data\r\n") << "Lumora" << "polku" << "/data";
-        QTest::newRow("lf only") << QByteArray("[Lumora]\npolku=/data\n") << "Lumora" << "polku" << "/data";
-        QTest::newRow("cr only") << QByteArray("[a]\rk=1\r[Lumora]\rpolku=/data\r") << "Lumora" << "polku" << "/data";
-        QTest::newRow("cr only, last line") << QByteArray("[a]\rk=1\r[Lumora]\rpolku=x") << "Lumora" << "polku" << "x";
-        QTest::newRow("utf-8 bom") << QByteArray("\xEF\xBB\xBF[Lumora]\r\npolku=x\r\n") << "Lumora" << "polku" << "x";
-        QTest::newRow("caller's blanks") << QByteArray("[Lumora]\r\npolku=x\r\n") << " \tLumora\t " << "\tpolku "
+        QTest::newRow("crlf") << QByteArray("[Lumora]\r\npolku=/data\r\n") << "Lumora"
+                              << "polku"
+                              << "/data";
+        QTest::newRow("lf only") << QByteArray("[Lumora]\npolku=/data\n") << "Lumora"
+                                 << "polku"
+                                 << "/data";
+        QTest::newRow("cr only") << QByteArray("[a]\rk=1\r[Lumora]\rpolku=/data\r") << "Lumora"
+                                 << "polku"
+                                 << "/data";
+        QTest::newRow("cr only, last line") << QByteArray("[a]\rk=1\r[Lumora]\rpolku=x") << "Lumora"
+                                            << "polku"
+                                            << "x";
+        QTest::newRow("utf-8 bom") << QByteArray("\xEF\xBB\xBF[Lumora]\r\npolku=x\r\n") << "Lumora"
+                                   << "polku"
+                                   << "x";
+        QTest::newRow("caller's blanks") << QByteArray("[Lumora]\r\npolku=x\r\n") << " \tLumora\t "
+                                         << "\tpolku "
                                          << "x";
-        QTest::newRow("unclosed bracket is no section") << QByteArray("[s]\r\n[t\r\nk=1\r\n") << "s" << "k" << "1";
-        QTest::newRow("unclosed bracket names nothing") << QByteArray("[t\r\nk=1\r\n") << "t" << "k" << "";
-        QTest::newRow("case of names") << QByteArray("[LUMORA]\r\nPOLKU=x\r\n") << "lumora" << "Polku" << "x";
-        QTest::newRow("spaces around") << QByteArray("  [ Lumora ] \r\n  polku  =  a b  \r\n") << "Lumora" << "polku" << "a b";
-        QTest::newRow("tabs") << QByteArray("[Lumora]\r\n\tpolku\t=\tv\t\r\n") << "Lumora" << "polku" << "v";
-        QTest::newRow("section to last bracket") << QByteArray("[a]b]\r\nk=1\r\n") << "a]b" << "k" << "1";
-        QTest::newRow("double quotes") << QByteArray("[s]\r\nk=\"q v\"\r\n") << "s" << "k" << "q v";
-        QTest::newRow("single quotes") << QByteArray("[s]\r\nk='q'\r\n") << "s" << "k" << "q";
-        QTest::newRow("lone quote kept") << QByteArray("[s]\r\nk=\"\r\n") << "s" << "k" << "\"";
-        QTest::newRow("mismatched quotes kept") << QByteArray("[s]\r\nk=\"a'\r\n") << "s" << "k" << "\"a'";
-        QTest::newRow("first duplicate key") << QByteArray("[s]\r\nk=1\r\nk=2\r\n") << "s" << "k" << "1";
-        QTest::newRow("first duplicate section") << QByteArray("[s]\r\nk=1\r\n[s]\r\nk=2\r\n") << "s" << "k" << "1";
-        QTest::newRow("key in other section") << QByteArray("[a]\r\nk=1\r\n[b]\r\nj=2\r\n") << "b" << "k" << "";
-        QTest::newRow("key without equals") << QByteArray("[s]\r\nk\r\n") << "s" << "k" << "";
-        QTest::newRow("empty value") << QByteArray("[s]\r\nk=\r\n") << "s" << "k" << "";
-        QTest::newRow("only spaces") << QByteArray("[s]\r\nk=   \r\n") << "s" << "k" << "";
-        QTest::newRow("missing section") << QByteArray("[t]\r\nk=1\r\n") << "s" << "k" << "";
-        QTest::newRow("empty file") << QByteArray() << "s" << "k" << "";
-        QTest::newRow("quoted empty value") << QByteArray("[s]\r\nk=\"\"\r\n") << "s" << "k" << "";
-        QTest::newRow("quotes inside stay") << QByteArray("[s]\r\nk=a\"b\"\r\n") << "s" << "k" << "a\"b\"";
-        QTest::newRow("equals in value") << QByteArray("[s]\r\nk=a=b\r\n") << "s" << "k" << "a=b";
-        QTest::newRow("last line without line end") << QByteArray("[s]\r\nk=end") << "s" << "k" << "end";
-        QTest::newRow("duplicate key in other case") << QByteArray("[s]\r\nKEY=1\r\nkey=2\r\n") << "s" << "Key" << "1";
-        QTest::newRow("cp1252 key and value")
-            << QByteArray("[Lumora]\r\nl\xe4hett\xe4j\xe4=\x80\xe4\r\n") << "Lumora" << QString::fromUtf8("lähettäjä")
-            << QString::fromUtf8("€ä");
+        QTest::newRow("unclosed bracket is no section") << QByteArray("[s]\r\n[t\r\nk=1\r\n") << "s"
+                                                        << "k"
+                                                        << "1";
+        QTest::newRow("unclosed bracket names nothing") << QByteArray("[t\r\nk=1\r\n") << "t"
+                                                        << "k"
+                                                        << "";
+        QTest::newRow("case of names") << QByteArray("[LUMORA]\r\nPOLKU=x\r\n") << "lumora"
+                                       << "Polku"
+                                       << "x";
+        QTest::newRow("spaces around") << QByteArray("  [ Lumora ] \r\n  polku  =  a b  \r\n") << "Lumora"
+                                       << "polku"
+                                       << "a b";
+        QTest::newRow("tabs") << QByteArray("[Lumora]\r\n\tpolku\t=\tv\t\r\n") << "Lumora"
+                              << "polku"
+                              << "v";
+        QTest::newRow("section to last bracket") << QByteArray("[a]b]\r\nk=1\r\n") << "a]b"
+                                                 << "k"
+                                                 << "1";
+        QTest::newRow("double quotes") << QByteArray("[s]\r\nk=\"q v\"\r\n") << "s"
+                                       << "k"
+                                       << "q v";
+        QTest::newRow("single quotes") << QByteArray("[s]\r\nk='q'\r\n") << "s"
+                                       << "k"
+                                       << "q";
+        QTest::newRow("lone quote kept") << QByteArray("[s]\r\nk=\"\r\n") << "s"
+                                         << "k"
+                                         << "\"";
+        QTest::newRow("mismatched quotes kept") << QByteArray("[s]\r\nk=\"a'\r\n") << "s"
+                                                << "k"
+                                                << "\"a'";
+        QTest::newRow("first duplicate key") << QByteArray("[s]\r\nk=1\r\nk=2\r\n") << "s"
+                                             << "k"
+                                             << "1";
+        QTest::newRow("first duplicate section") << QByteArray("[s]\r\nk=1\r\n[s]\r\nk=2\r\n") << "s"
+                                                 << "k"
+                                                 << "1";
+        QTest::newRow("key in other section") << QByteArray("[a]\r\nk=1\r\n[b]\r\nj=2\r\n") << "b"
+                                              << "k"
+                                              << "";
+        QTest::newRow("key without equals") << QByteArray("[s]\r\nk\r\n") << "s"
+                                            << "k"
+                                            << "";
+        QTest::newRow("empty value") << QByteArray("[s]\r\nk=\r\n") << "s"
+                                     << "k"
+                                     << "";
+        QTest::newRow("only spaces") << QByteArray("[s]\r\nk=   \r\n") << "s"
+                                     << "k"
+                                     << "";
+        QTest::newRow("missing section") << QByteArray("[t]\r\nk=1\r\n") << "s"
+                                         << "k"
+                                         << "";
+        QTest::newRow("empty file") << QByteArray() << "s"
+                                    << "k"
+                                    << "";
+        QTest::newRow("quoted empty value") << QByteArray("[s]\r\nk=\"\"\r\n") << "s"
+                                            << "k"
+                                            << "";
+        QTest::newRow("quotes inside stay") << QByteArray("[s]\r\nk=a\"b\"\r\n") << "s"
+                                            << "k"
+                                            << "a\"b\"";
+        QTest::newRow("equals in value") << QByteArray("[s]\r\nk=a=b\r\n") << "s"
+                                         << "k"
+                                         << "a=b";
+        QTest::newRow("last line without line end") << QByteArray("[s]\r\nk=end") << "s"
+                                                    << "k"
+                                                    << "end";
+        QTest::newRow("duplicate key in other case") << QByteArray("[s]\r\nKEY=1\r\nkey=2\r\n") << "s"
+                                                     << "Key"
+                                                     << "1";
+        QTest::newRow("cp1252 key and value") << QByteArray("[Lumora]\r\nl\xe4hett\xe4j\xe4=\x80\xe4\r\n") << "Lumora"
+                                              << QString::fromUtf8("lähettäjä") << QString::fromUtf8("€ä");
         QTest::newRow("non-ascii case is exact")
             << QByteArray("[Lumora]\r\nL\xc4HETT\xc4J\xc4=1\r\n") << "Lumora" << QString::fromUtf8("LähettäjÄ") << "";
     }
@@ -105,8 +162,7 @@ private slots:
         QCOMPARE(d.read("x.ini"),
                  QByteArray("; comment\r\n[A]\r\nOne=9\r\nTwo=2\r\nthree=3\r\n\r\n[B]\nx=y\n[C]\r\nk=\r\n"));
         QVERIFY(inifile::writePrivateProfileString("c", "K", std::nullopt, d.file("x.ini")));
-        QCOMPARE(d.read("x.ini"),
-                 QByteArray("; comment\r\n[A]\r\nOne=9\r\nTwo=2\r\nthree=3\r\n\r\n[B]\nx=y\n[C]\r\n"));
+        QCOMPARE(d.read("x.ini"), QByteArray("; comment\r\n[A]\r\nOne=9\r\nTwo=2\r\nthree=3\r\n\r\n[B]\nx=y\n[C]\r\n"));
     }
 
     void writeCreatesFileAndRoundTripsEveryByte()
@@ -133,37 +189,57 @@ private slots:
         QTest::addColumn<QByteArray>("expected");
         QTest::addColumn<QString>("readBack");
         const QByteArray bom("\xEF\xBB\xBF");
-        QTest::newRow("first duplicate written") << QByteArray("[s]\r\nk=1\r\nk=2\r\n[s]\r\nk=3\r\n") << "s" << "k" << "9"
-                                                 << QByteArray("[s]\r\nk=9\r\nk=2\r\n[s]\r\nk=3\r\n") << "9";
-        QTest::newRow("cr only, in place") << QByteArray("[s]\rk=1\rj=2\r") << "s" << "k" << "9"
-                                           << QByteArray("[s]\rk=9\rj=2\r") << "9";
-        QTest::newRow("cr only, new key") << QByteArray("[s]\rk=1\r[t]\rx=y") << "s" << "j" << "2"
-                                          << QByteArray("[s]\rk=1\rj=2\r\n[t]\rx=y") << "2";
-        QTest::newRow("bom, new key") << bom + "[s]\r\nk=1\r\n" << "s" << "j" << "2"
-                                      << bom + "[s]\r\nk=1\r\nj=2\r\n" << "2";
-        QTest::newRow("bom, in place") << bom + "[s]\r\nk=1\r\n" << "S" << "k" << "9" << bom + "[s]\r\nk=9\r\n" << "9";
-        QTest::newRow("bom alone") << bom << "s" << "k" << "1" << bom + "[s]\r\nk=1\r\n" << "1";
-        QTest::newRow("caller's blanks, in place") << QByteArray("[s]\r\nk=1\r\n") << " s\t" << "\tk " << "9"
-                                                   << QByteArray("[s]\r\nk=9\r\n") << "9";
-        QTest::newRow("caller's blanks, new key") << QByteArray("[s]\r\nk=1\r\n") << "s " << " j" << "2"
-                                                  << QByteArray("[s]\r\nk=1\r\nj=2\r\n") << "2";
-        QTest::newRow("caller's blanks, new section") << QByteArray() << " \tS " << " K\t" << "1"
-                                                      << QByteArray("[S]\r\nK=1\r\n") << "1";
-        QTest::newRow("caller's blanks, delete") << QByteArray("[s]\r\nk=1\r\nj=2\r\n") << " s " << "\tk" << kDelete
-                                                 << QByteArray("[s]\r\nj=2\r\n") << "";
-        QTest::newRow("unclosed bracket, own section") << QByteArray("[s]\r\n[t\r\nk=1\r\n") << "t" << "k" << "2"
-                                                       << QByteArray("[s]\r\n[t\r\nk=1\r\n[t]\r\nk=2\r\n") << "2";
-        QTest::newRow("unclosed bracket, section goes on") << QByteArray("[s]\r\n[t\r\nk=1\r\n") << "s" << "j" << "2"
-                                                           << QByteArray("[s]\r\n[t\r\nk=1\r\nj=2\r\n") << "2";
+        QTest::newRow("first duplicate written") << QByteArray("[s]\r\nk=1\r\nk=2\r\n[s]\r\nk=3\r\n") << "s"
+                                                 << "k"
+                                                 << "9" << QByteArray("[s]\r\nk=9\r\nk=2\r\n[s]\r\nk=3\r\n") << "9";
+        QTest::newRow("cr only, in place") << QByteArray("[s]\rk=1\rj=2\r") << "s"
+                                           << "k"
+                                           << "9" << QByteArray("[s]\rk=9\rj=2\r") << "9";
+        QTest::newRow("cr only, new key") << QByteArray("[s]\rk=1\r[t]\rx=y") << "s"
+                                          << "j"
+                                          << "2" << QByteArray("[s]\rk=1\rj=2\r\n[t]\rx=y") << "2";
+        QTest::newRow("bom, new key") << bom + "[s]\r\nk=1\r\n"
+                                      << "s"
+                                      << "j"
+                                      << "2" << bom + "[s]\r\nk=1\r\nj=2\r\n"
+                                      << "2";
+        QTest::newRow("bom, in place") << bom + "[s]\r\nk=1\r\n"
+                                       << "S"
+                                       << "k"
+                                       << "9" << bom + "[s]\r\nk=9\r\n"
+                                       << "9";
+        QTest::newRow("bom alone") << bom << "s"
+                                   << "k"
+                                   << "1" << bom + "[s]\r\nk=1\r\n"
+                                   << "1";
+        QTest::newRow("caller's blanks, in place") << QByteArray("[s]\r\nk=1\r\n") << " s\t"
+                                                   << "\tk "
+                                                   << "9" << QByteArray("[s]\r\nk=9\r\n") << "9";
+        QTest::newRow("caller's blanks, new key") << QByteArray("[s]\r\nk=1\r\n") << "s "
+                                                  << " j"
+                                                  << "2" << QByteArray("[s]\r\nk=1\r\nj=2\r\n") << "2";
+        QTest::newRow("caller's blanks, new section") << QByteArray() << " \tS "
+                                                      << " K\t"
+                                                      << "1" << QByteArray("[S]\r\nK=1\r\n") << "1";
+        QTest::newRow("caller's blanks, delete") << QByteArray("[s]\r\nk=1\r\nj=2\r\n") << " s "
+                                                 << "\tk" << kDelete << QByteArray("[s]\r\nj=2\r\n") << "";
+        QTest::newRow("unclosed bracket, own section")
+            << QByteArray("[s]\r\n[t\r\nk=1\r\n") << "t"
+            << "k"
+            << "2" << QByteArray("[s]\r\n[t\r\nk=1\r\n[t]\r\nk=2\r\n") << "2";
+        QTest::newRow("unclosed bracket, section goes on") << QByteArray("[s]\r\n[t\r\nk=1\r\n") << "s"
+                                                           << "j"
+                                                           << "2" << QByteArray("[s]\r\n[t\r\nk=1\r\nj=2\r\n") << "2";
         // Deleting removes the first line of the key only; a duplicate then reads.
-        QTest::newRow("delete duplicate") << QByteArray("[s]\nk=1\nk=2\n") << "s" << "k" << kDelete
-                                          << QByteArray("[s]\nk=2\n") << "2";
-        QTest::newRow("delete, case and blanks") << QByteArray("[s]\r\nk=1\r\nj=0\r\n  K =2\r\nK\r\n") << "s" << "k"
-                                                 << kDelete << QByteArray("[s]\r\nj=0\r\n  K =2\r\nK\r\n") << "2";
-        QTest::newRow("delete, other sections kept") << QByteArray("[s]\nk=1\n[t]\nk=2\n[s]\nk=3\n") << "s" << "k"
-                                                     << kDelete << QByteArray("[s]\n[t]\nk=2\n[s]\nk=3\n") << "";
-        QTest::newRow("delete, last line without end") << QByteArray("[s]\nk=1\nj=2\nk=3") << "s" << "k" << kDelete
-                                                       << QByteArray("[s]\nj=2\nk=3") << "3";
+        QTest::newRow("delete duplicate") << QByteArray("[s]\nk=1\nk=2\n") << "s"
+                                          << "k" << kDelete << QByteArray("[s]\nk=2\n") << "2";
+        QTest::newRow("delete, case and blanks")
+            << QByteArray("[s]\r\nk=1\r\nj=0\r\n  K =2\r\nK\r\n") << "s"
+            << "k" << kDelete << QByteArray("[s]\r\nj=0\r\n  K =2\r\nK\r\n") << "2";
+        QTest::newRow("delete, other sections kept") << QByteArray("[s]\nk=1\n[t]\nk=2\n[s]\nk=3\n") << "s"
+                                                     << "k" << kDelete << QByteArray("[s]\n[t]\nk=2\n[s]\nk=3\n") << "";
+        QTest::newRow("delete, last line without end") << QByteArray("[s]\nk=1\nj=2\nk=3") << "s"
+                                                       << "k" << kDelete << QByteArray("[s]\nj=2\nk=3") << "3";
     }
 
     void writesWithWindowsRules()
@@ -213,7 +289,8 @@ private slots:
                 bool ok = true;
                 for (int i = 0; i < kKeys; ++i)
                     ok = inifile::writePrivateProfileString("s", QString("%1k%2").arg(c).arg(i), QString::number(i),
-                                                            file) && ok;
+                                                            file) &&
+                         ok;
                 ::_exit(ok ? 0 : 1);
             }
         }

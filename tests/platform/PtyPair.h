@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+
 #include <cerrno>
 #include <fcntl.h>
 #include <poll.h>

@@ -1,8 +1,10 @@
 #include "platform/SerialDevice.h"
+
 #include "platform/PtyPair.h"
 #include "support/TempDir.h"
 
 #include <QTest>
+
 #include <sys/ioctl.h>
 
 namespace {
@@ -61,21 +63,19 @@ private slots:
         QTest::addColumn<unsigned>("cflagBits");
         QTest::addColumn<unsigned>("iflagBits");
         QTest::newRow("9600 8N1") << line(9600, Parity::None, 8, Stop::One) << unsigned(CS8) << 0u;
-        QTest::newRow("odd 7 2") << line(2400, Parity::Odd, 7, Stop::Two)
-                                 << unsigned(CS7 | PARENB | PARODD | CSTOPB) << 0u;
+        QTest::newRow("odd 7 2") << line(2400, Parity::Odd, 7, Stop::Two) << unsigned(CS7 | PARENB | PARODD | CSTOPB)
+                                 << 0u;
         QTest::newRow("even 6") << line(1200, Parity::Even, 6, Stop::One) << unsigned(CS6 | PARENB) << 0u;
-        QTest::newRow("mark") << line(300, Parity::Mark, 8, Stop::One)
-                              << unsigned(CS8 | PARENB | CMSPAR | PARODD) << 0u;
-        QTest::newRow("space") << line(110, Parity::Space, 5, Stop::One) << unsigned(CS5 | PARENB | CMSPAR)
-                               << 0u;
-        QTest::newRow("1.5 stop bits")
-            << line(9600, Parity::None, 5, Stop::OneAndHalf) << unsigned(CS5 | CSTOPB) << 0u;
+        QTest::newRow("mark") << line(300, Parity::Mark, 8, Stop::One) << unsigned(CS8 | PARENB | CMSPAR | PARODD)
+                              << 0u;
+        QTest::newRow("space") << line(110, Parity::Space, 5, Stop::One) << unsigned(CS5 | PARENB | CMSPAR) << 0u;
+        QTest::newRow("1.5 stop bits") << line(9600, Parity::None, 5, Stop::OneAndHalf) << unsigned(CS5 | CSTOPB) << 0u;
         QTest::newRow("xon/xoff") << line(19200, Parity::None, 8, Stop::One, true) << unsigned(CS8)
                                   << unsigned(IXON | IXOFF);
-        QTest::newRow("rts/cts") << line(9600, Parity::None, 8, Stop::One, false, true)
-                                 << unsigned(CS8 | CRTSCTS) << 0u;
-        QTest::newRow("both") << line(14400, Parity::None, 8, Stop::One, true, true)
-                              << unsigned(CS8 | CRTSCTS) << unsigned(IXON | IXOFF);
+        QTest::newRow("rts/cts") << line(9600, Parity::None, 8, Stop::One, false, true) << unsigned(CS8 | CRTSCTS)
+                                 << 0u;
+        QTest::newRow("both") << line(14400, Parity::None, 8, Stop::One, true, true) << unsigned(CS8 | CRTSCTS)
+                              << unsigned(IXON | IXOFF);
     }
     void settingsReachTheLine()
     {

@@ -1,4 +1,5 @@
 #include "platform/SingleInstance.h"
+
 #include "support/TempDir.h"
 
 #include <QDir>
@@ -6,12 +7,12 @@
 #include <QFileInfo>
 #include <QTest>
 
+#include <csignal>
+#include <cstring>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
-#include <csignal>
-#include <cstring>
 #include <unistd.h>
 
 namespace {

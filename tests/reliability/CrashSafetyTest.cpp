@@ -5,6 +5,7 @@
 #include "directory/RecipientDirectory.h"
 #include "log/SendLog.h"
 #include "settings/SettingsStore.h"
+#include "support/DirectoryRecords.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -59,8 +60,8 @@ int runRewrite(const QString& kind, const QString& folder)
         return saveStandardMessages(folder + kStandardMessagesFileName, messages) ? 0 : 1;
     }
     if (kind == QLatin1String("settings"))
-        return WriteSetting(QStringLiteral("Lumora"), QStringLiteral("polku"),
-                            QStringLiteral("/uusi/kansio/"), folder + QStringLiteral("gsm.ini"))
+        return WriteSetting(QStringLiteral("Lumora"), QStringLiteral("polku"), QStringLiteral("/uusi/kansio/"),
+                            folder + QStringLiteral("gsm.ini"))
                    ? 0
                    : 1;
     return 2;
@@ -69,15 +70,11 @@ int runRewrite(const QString& kind, const QString& folder)
 QByteArray directoryBytes(int count)
 {
     QByteArray out;
-    out.reserve(qsizetype(count) * RecipientRecord::Size);
-    for (int i = 0; i < count; ++i) {
-        RecipientRecord r;
-        r.setNumber(QStringLiteral("040%1").arg(count - i, 7, 10, QLatin1Char('0')));
-        r.setName(QStringLiteral("Vastaanottaja %1").arg(i));
-        r.setGroup(0, QStringLiteral("RYHMÄ%1").arg(i % 7));
-        r.marked = -1;
-        r.appendTo(out);
-    }
+    out.reserve(qsizetype(count) * 102);
+    for (int i = 0; i < count; ++i)
+        out += testdata::record(QStringLiteral("040%1").arg(count - i, 7, 10, QLatin1Char('0')),
+                                QStringLiteral("Vastaanottaja %1").arg(i), QStringLiteral("RYHMÄ%1").arg(i % 7), {}, {},
+                                -1);
     return out;
 }
 
@@ -112,8 +109,8 @@ class CrashSafetyTest : public QObject {
         const pid_t pid = ::fork();
         if (pid == 0) {
             ::close(fds[0]);
-            ::execl(exe.constData(), exe.constData(), "--rewrite", k.constData(), f.constData(),
-                    fd.constData(), static_cast<char*>(nullptr));
+            ::execl(exe.constData(), exe.constData(), "--rewrite", k.constData(), f.constData(), fd.constData(),
+                    static_cast<char*>(nullptr));
             ::_exit(127);
         }
         ::close(fds[1]);
@@ -209,15 +206,16 @@ private slots:
             else if (now == newContent)
                 ++sawNew;
             else
-                QFAIL(qPrintable(
-                    QStringLiteral("trial %1: %2 is neither the old nor the new content (%3 bytes)")
-                        .arg(trial)
-                        .arg(fileName)
-                        .arg(now.size())));
+                QFAIL(qPrintable(QStringLiteral("trial %1: %2 is neither the old nor the new content (%3 bytes)")
+                                     .arg(trial)
+                                     .arg(fileName)
+                                     .arg(now.size())));
             // A kill between writing the temporary file and renaming it leaves
             // the temporary behind; count and clear it for the next trial.
-            const QStringList others = QDir(folder).entryList(QDir::Files | QDir::Hidden).filter(
-                QRegularExpression(QStringLiteral("^(?!%1$)").arg(QRegularExpression::escape(fileName))));
+            const QStringList others =
+                QDir(folder)
+                    .entryList(QDir::Files | QDir::Hidden)
+                    .filter(QRegularExpression(QStringLiteral("^(?!%1$)").arg(QRegularExpression::escape(fileName))));
             if (!others.isEmpty())
                 ++leftTemporary;
             for (const QString& f : others)

@@ -8,6 +8,7 @@
 #include "log/Loki.h"
 #include "log/SendLog.h"
 #include "settings/SettingsStore.h"
+#include "support/DirectoryRecords.h"
 #include "support/ScriptedMessageBoxes.h"
 
 #include <QDir>
@@ -27,14 +28,10 @@ enum class Fault { FullTmpfs, FileSizeLimit, ReadOnlyTmpfs, ReadOnlyFolder };
 QByteArray directoryBytes(int count)
 {
     QByteArray out;
-    for (int i = 0; i < count; ++i) {
-        RecipientRecord r;
-        r.setNumber(QStringLiteral("0409%1").arg(count - i, 6, 10, QLatin1Char('0')));
-        r.setName(QStringLiteral("Nimi %1").arg(i));
-        r.setGroup(0, QStringLiteral("KUORO"));
-        r.marked = i % 2 ? -1 : 0;
-        r.appendTo(out);
-    }
+    for (int i = 0; i < count; ++i)
+        out += testdata::record(QStringLiteral("0409%1").arg(count - i, 6, 10, QLatin1Char('0')),
+                                QStringLiteral("Nimi %1").arg(i), QStringLiteral("KUORO"), {}, {},
+                                qint16(i % 2 ? -1 : 0));
     return out;
 }
 
@@ -172,14 +169,13 @@ private slots:
             QString file;
             QByteArray old;
         };
-        const Case c =
-            writer.startsWith(QLatin1String("directory"))
-                ? Case{QStringLiteral("vastaan.dat"), directoryBytes(300)}
-            : writer == QLatin1String("send log")
-                ? Case{QStringLiteral("loki.txt"), QByteArray("07.12.26 09:00 Vanha rivi, 0401\r\n")}
-            : writer == QLatin1String("standard messages")
-                ? Case{kStandardMessagesFileName, QByteArray("vanha\r\n")}
-                : Case{QStringLiteral("gsm.ini"), QByteArray("[Lumora]\r\npolku=/vanha/\r\n")};
+        const Case c = writer.startsWith(QLatin1String("directory"))
+                           ? Case{QStringLiteral("vastaan.dat"), directoryBytes(300)}
+                       : writer == QLatin1String("send log")
+                           ? Case{QStringLiteral("loki.txt"), QByteArray("07.12.26 09:00 Vanha rivi, 0401\r\n")}
+                       : writer == QLatin1String("standard messages")
+                           ? Case{kStandardMessagesFileName, QByteArray("vanha\r\n")}
+                           : Case{QStringLiteral("gsm.ini"), QByteArray("[Lumora]\r\npolku=/vanha/\r\n")};
         const QString path = folder.path() + c.file;
         QVERIFY(writeAll(path, c.old));
         if (!folder.on())
@@ -211,8 +207,7 @@ private slots:
             QVERIFY(ok || !error.isEmpty());
         } else {
             interactive = false;
-            ok = WriteSetting(QStringLiteral("Lumora"), QStringLiteral("polku"), QStringLiteral("/uusi/"),
-                              path) != 0;
+            ok = WriteSetting(QStringLiteral("Lumora"), QStringLiteral("polku"), QStringLiteral("/uusi/"), path) != 0;
         }
         folder.off();
 

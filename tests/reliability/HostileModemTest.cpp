@@ -15,15 +15,17 @@
 #include "SendFakes.h"
 #include "Simulator.h"
 #include "log/SendLog.h"
+#include "platform/Comm1.h"
 #include "platform/SerialDevice.h"
-#include "send/Comm1.h"
 #include "send/DialUpSession.h"
 #include "send/DirectoryFileRecipients.h"
+#include "send/ReceiveWait.h"
 #include "send/SendDriver.h"
 #include "send/SerialLine.h"
 #include "send/Ucp.h"
 #include "settings/Profiles.h"
 #include "settings/SettingsStore.h"
+#include "support/DirectoryRecords.h"
 #include "support/TempDir.h"
 #include "support/TestClock.h"
 
@@ -186,16 +188,16 @@ private:
 class ProgramLog : public LogSink {
 public:
     void AppendLogLine(const QString& line) override { ::AppendLogLine(line); }
+    QString saveLog() override
+    {
+        QString error;
+        return sendLog().save(sendLogPath(), &error) ? QString() : error;
+    }
 };
 
-QByteArray record(const QByteArray& number, const QByteArray& name, bool marked)
-{
-    return number.leftJustified(20, ' ') + name.leftJustified(50, ' ') + QByteArray(30, ' ') +
-           (marked ? QByteArray("\xff\xff", 2) : QByteArray(2, '\0'));
-}
-
-const QStringList kOldLogLines{QStringLiteral("01.12.26 10:00 Palvelukeskus vastaanottanut viestin, Vanha, 0409999999"),
-                               QStringLiteral("02.12.26 11:30 Palvelukeskukselta ei saatu kuittausta, Vanha, 0409999999")};
+const QStringList kOldLogLines{
+    QStringLiteral("01.12.26 10:00 Palvelukeskus vastaanottanut viestin, Vanha, 0409999999"),
+    QStringLiteral("02.12.26 11:30 Palvelukeskukselta ei saatu kuittausta, Vanha, 0409999999")};
 
 // One send against a fresh simulator in the given mode.
 struct Rig {
@@ -226,8 +228,9 @@ struct Rig {
         form.texts.odota = "5";
         form.message = QString::fromUtf8("Hyvää päivää!");
 
-        directoryBefore = record("0401111111", "Aino", true) + record("0403333333", "Ohitettu", false) +
-                          record("0402222222", "B\xe4" "ck", true);
+        directoryBefore = testdata::person("0401111111", "Aino", true) +
+                          testdata::person("0403333333", "Ohitettu", false) +
+                          testdata::person("0402222222", QStringLiteral("Bäck"), true);
         dir.write("vastaan.dat", directoryBefore);
         sendLog().clear();
         dir.write("loki.txt", (kOldLogLines.join("\r\n") + "\r\n").toLatin1());
@@ -326,20 +329,11 @@ void runTrial(const QStringList& options, Profile profile, Ending ending, const 
 
     QStringList expected;
     switch (ending) {
-    case Ending::NoAckBoth:
-        expected = {kNoAck + kFirst, kNoAck + kSecond};
-        break;
-    case Ending::NoConnectionBoth:
-        expected = {kNoConnection + kFirst, kNoConnection + kSecond};
-        break;
-    case Ending::NoAckThenNoConnection:
-        expected = {kNoAck + kFirst, kNoConnection + kSecond};
-        break;
-    case Ending::AcceptedThenErrorExit:
-        expected = {kAccepted + kFirst};
-        break;
-    case Ending::ErrorExit:
-        break;
+    case Ending::NoAckBoth: expected = {kNoAck + kFirst, kNoAck + kSecond}; break;
+    case Ending::NoConnectionBoth: expected = {kNoConnection + kFirst, kNoConnection + kSecond}; break;
+    case Ending::NoAckThenNoConnection: expected = {kNoAck + kFirst, kNoConnection + kSecond}; break;
+    case Ending::AcceptedThenErrorExit: expected = {kAccepted + kFirst}; break;
+    case Ending::ErrorExit: break;
     }
     const bool errorExit = ending == Ending::ErrorExit || ending == Ending::AcceptedThenErrorExit;
     if (rig.panel.results != expected)
@@ -476,7 +470,10 @@ private slots:
         midFrame.send("ATDT0200\r");
         QCOMPARE(midFrame.closes, 0);
         const QByteArray half = midFrame.send(kFrame);
-        QVERIFY2(half.startsWith("\x02" "01/") && half.endsWith("/R/3"), half.constData());
+        QVERIFY2(half.startsWith("\x02"
+                                 "01/") &&
+                     half.endsWith("/R/3"),
+                 half.constData());
         QCOMPARE(midFrame.closes, 1);
 
         CaughtPeer afterAnswer(ModemPeer::Hostile::CloseAfterAnswer);
@@ -512,8 +509,8 @@ private slots:
         QTest::newRow("positive and negative in the same read")
             << QList<QByteArray>{filler, filler, "/R/30/N/01/" + filler + "/R/30/A/"} << 2
             << int(SendOutcome::Accepted);
-        QTest::newRow("CONNECT after a flood") << QList<QByteArray>{big, big, big, "\r\nCONN", "ECT 9600\r\n"} << 4
-                                               << -1;
+        QTest::newRow("CONNECT after a flood")
+            << QList<QByteArray>{big, big, big, "\r\nCONN", "ECT 9600\r\n"} << 4 << -1;
         QTest::newRow("never") << QList<QByteArray>{big, filler, "/R/30/", "X/"} << -1 << -1;
     }
     void boundedTextFindsWhatTheWholeTextFinds()
@@ -598,10 +595,9 @@ private slots:
         QTest::addColumn<QString>("odota");
         QTest::newRow("GSM flood") << QStringList{"--hostile", "flood"} << int(Profile::Gsm) << "60";
         QTest::newRow("DMS flood") << QStringList{"--dms", "--hostile", "flood"} << int(Profile::Dms) << "60";
-        QTest::newRow("GSM flood after the frame") << QStringList{"--hostile", "flood-frame"} << int(Profile::Gsm)
-                                                   << "60";
-        QTest::newRow("GSM flood, long answer wait") << QStringList{"--hostile", "flood"} << int(Profile::Gsm)
-                                                     << "300";
+        QTest::newRow("GSM flood after the frame")
+            << QStringList{"--hostile", "flood-frame"} << int(Profile::Gsm) << "60";
+        QTest::newRow("GSM flood, long answer wait") << QStringList{"--hostile", "flood"} << int(Profile::Gsm) << "300";
     }
     void endlessOutput()
     {

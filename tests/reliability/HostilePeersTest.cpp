@@ -16,14 +16,7 @@
 
 namespace {
 
-enum class Behaviour {
-    Garbage,
-    HugeLength,
-    OneByteASecond,
-    CloseMidResponse,
-    CloseMidSubmitResponse,
-    Silent
-};
+enum class Behaviour { Garbage, HugeLength, OneByteASecond, CloseMidResponse, CloseMidSubmitResponse, Silent };
 
 void put32(std::string& out, uint32_t v)
 {
@@ -90,9 +83,7 @@ void pauseOneSecond()
             pauseOneSecond();
         }
         break;
-    case Behaviour::CloseMidResponse:
-        writeAll(fd, bindResp.substr(0, 10));
-        break;
+    case Behaviour::CloseMidResponse: writeAll(fd, bindResp.substr(0, 10)); break;
     case Behaviour::CloseMidSubmitResponse: {
         writeAll(fd, bindResp);
         const uint32_t submitSequence = readRequest(fd);

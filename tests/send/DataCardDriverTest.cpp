@@ -4,33 +4,16 @@
 // driver, and a port fault must end the send through the driver's error exit.
 
 #include "DataCardTestRig.h"
-#include "support/SendFakes.h"
 #include "settings/Profiles.h"
+#include "support/SendFakes.h"
 
 #include <QTest>
-#include <stdexcept>
 
 namespace {
 const QString kDelivered = QStringLiteral("Palvelukeskus vastaanottanut viestin, ");
 const QString kFailedLine = QStringLiteral("Lähetys epäonnistui: Yhteyttä ei saatu, ");
 const QString kFinished = QStringLiteral("Lähetys päättynyt, yhteys suljettu!");
 const QString kFailed = QStringLiteral("Virhe yhteydenotossa");
-
-// The main window's part for the DTP profile: the card over the driver.
-class CardTransports : public OtherTransports {
-public:
-    CardTransports(const FakeForm& form, QString directoryFile) : m_form(form), m_file(std::move(directoryFile)) {}
-    bool obtainPassword(const QString&) override { return false; }
-    void sendThroughGateway(SendDriver&, const QString&) override { throw std::logic_error("no gateway here"); }
-    void sendThroughDataCard(SendDriver& driver) override
-    {
-        SendByDataCard(driver, m_form.controlTexts(), m_file, m_form.viesti());
-    }
-
-private:
-    const FakeForm& m_form;
-    QString m_file;
-};
 
 struct DriverRig {
     TempDir dir;
@@ -45,7 +28,6 @@ struct DriverRig {
     FakeRecipients recipients;
     FakeLog log;
     SendDriver driver{panel, form, recipients, log, line};
-    CardTransports transports{form, dir.file("vastaan.dat")};
     std::function<void()> onYield;
 
     explicit DriverRig(DataCardPeerOptions options = {}) : peer(std::move(options)), comm(dir.file("lumora.ini"))
@@ -59,7 +41,6 @@ struct DriverRig {
             if (onYield)
                 onYield();
         });
-        driver.setOtherTransports(&transports);
         driver.setNow([] { return QDateTime(QDate(2026, 12, 7), QTime(9, 5)); });
         form.profile = Profile::Dtp;
         form.message = QStringLiteral("Hei");
@@ -67,16 +48,10 @@ struct DriverRig {
         form.texts.numero = {"+358405202000", "", "", ""};
     }
 
-    // The same records in the directory file the card reads and in the
-    // recipient source the driver counts.
     void directory(const QList<std::pair<QByteArray, QByteArray>>& marked)
     {
-        QByteArray all;
-        for (const auto& [number, name] : marked) {
-            all += directoryRecord(number, name, true);
+        for (const auto& [number, name] : marked)
             recipients.add(QString::fromLatin1(name), QString::fromLatin1(number));
-        }
-        dir.write("vastaan.dat", all);
     }
 };
 } // namespace
@@ -110,9 +85,12 @@ private slots:
     void faultsEndThroughTheErrorExit_data()
     {
         QTest::addColumn<QString>("fault");
-        QTest::newRow("device vanishes") << "vanish";
-        QTest::newRow("cancel while waiting") << "cancel";
-        QTest::newRow("port cannot be opened") << "noport";
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QStringList>("notSent"); // listed after the reported lines, never logged
+        QTest::newRow("device vanishes") << "vanish" << kFailed << QStringList{};
+        QTest::newRow("cancel while waiting") << "cancel" << QStringLiteral("Yhteydenotto keskeytetty")
+                                              << QStringList{QString::fromUtf8("Ei lähetetty, Eino, 0402222222")};
+        QTest::newRow("port cannot be opened") << "noport" << kFailed << QStringList{};
     }
     void faultsEndThroughTheErrorExit()
     {
@@ -135,12 +113,15 @@ private slots:
         }
         rig.driver.lähetä_Click();
 
-        QCOMPARE(rig.panel.status, kFailed);
+        QTEST(rig.panel.status, "status");
         QCOMPARE(rig.driver.state(), SendDriver::State::Finished);
         QVERIFY(rig.panel.buttonEnabled);
         QVERIFY(!rig.line.isOpen());
-        QVERIFY(rig.panel.results.size() <= 1);
-        QCOMPARE(rig.log.lines.size(), rig.panel.results.size());
+        QFETCH(QStringList, notSent);
+        const QStringList reported = rig.panel.results.mid(0, rig.panel.results.size() - notSent.size());
+        QCOMPARE(rig.panel.results.mid(reported.size()), notSent);
+        QVERIFY(reported.size() <= 1);
+        QCOMPARE(rig.log.lines.size(), reported.size());
         QVERIFY(!rig.peer.commands().contains("0402222222"));
     }
 };

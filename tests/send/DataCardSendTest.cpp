@@ -3,11 +3,18 @@
 
 #include <QTest>
 
+// Built once per edition: every case runs with the Finnish and with the Swedish texts.
 namespace {
-const QString delivered = QStringLiteral("Palvelukeskus vastaanottanut viestin, ");
-const QString failed = QStringLiteral("Lähetys epäonnistui: Yhteyttä ei saatu, ");
-const QString noCard = QStringLiteral("Lähetys puhelimella ei onnistu");
-const QString badCentre = QStringLiteral("Sanomakeskuksen numero virheellinen");
+#ifdef LUMORA_TEST_SWEDISH
+QString pick(const char*, const char* sv) { return QString::fromUtf8(sv); }
+#else
+QString pick(const char* fi, const char*) { return QString::fromUtf8(fi); }
+#endif
+const QString delivered = pick("Palvelukeskus vastaanottanut viestin, ", "Meddelandet har sänts OK, ");
+const QString failed = pick("Lähetys epäonnistui: Yhteyttä ei saatu, ",
+                            "Sändingen misslyckades: numret kunde inte nås, ");
+const QString noCard = pick("Lähetys puhelimella ei onnistu", "Det går inte att sända med telefonen");
+const QString badCentre = pick("Sanomakeskuksen numero virheellinen", "Meddelandecentralens nummer är felaktigt");
 
 bool anyStartsWith(const QList<QByteArray>& lines, const QByteArray& prefix)
 {
@@ -18,10 +25,11 @@ bool anyStartsWith(const QList<QByteArray>& lines, const QByteArray& prefix)
 }
 // A card that answers nothing useful but never stops talking: every read brings
 // another 32 KiB of noise.
-class FloodingPort : public DataCardPort {
+class FloodingPort : public SerialLine {
 public:
     void open() override { opened = true; }
     void close() override { opened = false; }
+    bool isOpen() const override { return opened; }
     void output(const QByteArray& bytes) override { sent += bytes; }
     QByteArray input() override
     {
@@ -56,15 +64,10 @@ private slots:
         rig.run();
 
         QCOMPARE(rig.boxes.count(), 0);
-        QCOMPARE(rig.peer.commands(),
-                 (QList<QByteArray>{"at*c", "SCA=+358405202999", "send", "0401111111", "send", "0403333333",
-                                    "send", "0404444444", "Exit"}));
+        QCOMPARE(rig.peer.commands(), (QList<QByteArray>{"at*c", "SCA=+358405202999", "send", "0401111111", "send",
+                                                         "0403333333", "send", "0404444444", "Exit"}));
         QCOMPARE(rig.results, (QStringList{delivered + "Aino Ahola, 0401111111", delivered + ", 0403333333",
                                            delivered + "Eino Ekman, 0404444444"}));
-        QStringList expectedLog;
-        for (const QString& l : rig.results)
-            expectedLog += "07.12.26 09:05 " + l;
-        QCOMPARE(rig.logLines, expectedLog);
         QCOMPARE(rig.peer.delivered().size(), 3);
         for (const CardMessage& m : rig.peer.delivered()) {
             QCOMPARE(m.centre, QByteArray("+358405202999"));
@@ -78,9 +81,12 @@ private slots:
         DataCardRig rig;
         rig.writeDirectory({directoryRecord("0401111111", "Aino Ahola", true)});
         FloodingPort port;
-        QByteArray buffer;
-        rig.job.receiveBuffer = &buffer;
-        SendByDataCard(port, rig.job);
+        FakePanel panel;
+        DataCard card(port, panel);
+        card.open(rig.job);
+        card.send({Recipient()}, [&rig](const Recipient&, SendOutcome) { rig.results += "reported"; });
+        card.close();
+        const QByteArray& buffer = card.receiveBuffer();
         // The card never said "SMS>": the same end as a card that is silent.
         QCOMPARE(rig.boxes.count(), 1);
         QCOMPARE(rig.boxes.last().text, noCard);
@@ -104,7 +110,6 @@ private slots:
         QCOMPARE(rig.boxes.last().caption, QString("Lumora"));
         QCOMPARE(rig.peer.received(), QByteArray("at*c\r"));
         QVERIFY(rig.results.isEmpty());
-        QVERIFY(rig.logLines.isEmpty());
         QVERIFY(!rig.port.isOpen());
     }
 
@@ -157,9 +162,8 @@ private slots:
         QTest::newRow("ERROR after message")
             << QByteArray() << QByteArray("0401111111")
             << QStringList{failed + "Aino, 0401111111", delivered + "Eino, 0402222222"} << 1;
-        QTest::newRow("second fails")
-            << QByteArray("0402222222") << QByteArray()
-            << QStringList{delivered + "Aino, 0401111111", failed + "Eino, 0402222222"} << 1;
+        QTest::newRow("second fails") << QByteArray("0402222222") << QByteArray()
+                                      << QStringList{delivered + "Aino, 0401111111", failed + "Eino, 0402222222"} << 1;
     }
     void failedRecipientDoesNotStopTheNext()
     {
@@ -173,13 +177,9 @@ private slots:
         if (!errorAfter.isEmpty())
             o.errorAfterMessageFor.insert(errorAfter);
         DataCardRig rig(o);
-        rig.writeDirectory(
-            {directoryRecord("0401111111", "Aino", true), directoryRecord("0402222222", "Eino", true)});
+        rig.writeDirectory({directoryRecord("0401111111", "Aino", true), directoryRecord("0402222222", "Eino", true)});
         rig.run();
         QCOMPARE(rig.results, lines);
-        QCOMPARE(rig.logLines.size(), lines.size());
-        for (int i = 0; i < lines.size(); ++i)
-            QCOMPARE(rig.logLines[i], "07.12.26 09:05 " + lines[i]);
         QCOMPARE(rig.peer.delivered().size(), deliveredCount);
         QCOMPARE(rig.peer.commands().count("send"), 2);
         QCOMPARE(rig.peer.commands().last(), QByteArray("Exit"));
@@ -195,9 +195,9 @@ private slots:
         QTest::newRow("capitals") << QString("ÅÄÖ") << QByteArray("\x8f\x8e\x99");
         QTest::newRow("200 characters, first 160 sent")
             << (QString(150, 'a') + QString(50, 'b')) << QByteArray(150, 'a') + QByteArray(10, 'b');
-        QTest::newRow("character beyond the basic plane counts as one of the 160")
+        QTest::newRow("character beyond the basic plane counts as two of the 160")
             << (QString(100, 'a') + QString::fromUcs4(U"\U0001F600") + QString(61, 'b'))
-            << QByteArray(100, 'a') + '?' + QByteArray(59, 'b');
+            << QByteArray(100, 'a') + '?' + QByteArray(58, 'b');
         QTest::newRow("line break counts as two of the 160")
             << (QString(158, 'x') + "\r\nyz") << QByteArray(158, 'x') + ' ';
     }
@@ -236,8 +236,7 @@ private slots:
     void cancelWhileWaitingEndsTheSendWithAnError()
     {
         DataCardRig rig;
-        rig.writeDirectory({directoryRecord("0401111111", "Aino", true),
-                            directoryRecord("0402222222", "Eino", true),
+        rig.writeDirectory({directoryRecord("0401111111", "Aino", true), directoryRecord("0402222222", "Eino", true),
                             directoryRecord("0403333333", "Into", true)});
         // The cancel button closes the port from inside a wait, here while the
         // second recipient's number prompt is awaited.
@@ -247,15 +246,13 @@ private slots:
         };
         QVERIFY_THROWS_EXCEPTION(CommError, rig.run());
         QCOMPARE(rig.results, QStringList{delivered + "Aino, 0401111111"});
-        QCOMPARE(rig.logLines.size(), 1);
         QVERIFY(!rig.peer.commands().contains("0403333333"));
     }
 
     void vanishingDeviceEndsTheSendWithAnError()
     {
         DataCardRig rig;
-        rig.writeDirectory(
-            {directoryRecord("0401111111", "Aino", true), directoryRecord("0402222222", "Eino", true)});
+        rig.writeDirectory({directoryRecord("0401111111", "Aino", true), directoryRecord("0402222222", "Eino", true)});
         rig.onYield = [&rig] {
             if (rig.pty.isOpen() && rig.peer.messages().size() == 1)
                 rig.pty.close();
@@ -263,14 +260,6 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(CommError, rig.run());
         QVERIFY(rig.results.size() <= 1);
         QCOMPARE(rig.peer.messages().size(), 1);
-    }
-
-    void logLineStamp()
-    {
-        QCOMPARE(dataCardLogLine(QDateTime(QDate(2031, 1, 2), QTime(3, 4, 59)), "X, 1"),
-                 QString("02.01.31 03:04 X, 1"));
-        QCOMPARE(dataCardLogLine(QDateTime(QDate(1999, 12, 31), QTime(23, 59)), "Y"),
-                 QString("31.12.99 23:59 Y"));
     }
 };
 

@@ -33,8 +33,7 @@ private slots:
     {
         TempDir dir;
         QProcess card;
-        const QString device =
-            startCard(card, {"--log", dir.file("card.jsonl"), "--no-prompt-for", "0402222222"});
+        const QString device = startCard(card, {"--log", dir.file("card.jsonl"), "--no-prompt-for", "0402222222"});
         QVERIFY(device.startsWith("/dev/"));
 
         // The failing recipient comes first: after a failed last one the send
@@ -43,15 +42,12 @@ private slots:
                   directoryRecord("0402222222", "Eino", true) + directoryRecord("0401111111", "Aino", true));
         ScriptedMessageBoxes boxes;
         QStringList results;
-        DataCardJob job;
-        job.directoryFile = dir.file("vastaan.dat");
+        SendJob job;
         job.settings.selectedCentre = 0;
         job.settings.numero[0] = "+358405202000";
         job.message = "Hyvää yötä\r\nkaikille";
-        job.addResultLine = [&](const QString& l) { results += l; };
-        job.addLogLine = [](const QString&) {};
         RigPort port(dir, device);
-        port.send(job);
+        port.send(job, &results);
         card.terminate();
         QVERIFY(card.waitForFinished(5000));
 
@@ -73,16 +69,17 @@ private slots:
         const QString device = startCard(card, {"--refuse-sca", "+358400000000"});
         QVERIFY(device.startsWith("/dev/"));
         ScriptedMessageBoxes boxes;
-        DataCardJob job;
-        job.directoryFile = dir.file("vastaan.dat");
+        SendJob job;
         job.settings.selectedCentre = 0;
         job.settings.numero[0] = "+358400000000";
+        QStringList results;
         RigPort port(dir, device);
-        port.send(job);
+        port.send(job, &results);
         card.terminate();
         QVERIFY(card.waitForFinished(5000));
         QCOMPARE(boxes.count(), 1);
         QCOMPARE(boxes.last().text, QString("Sanomakeskuksen numero virheellinen"));
+        QVERIFY(results.isEmpty());
         QVERIFY(!port.isOpen());
     }
 };

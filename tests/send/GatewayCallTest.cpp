@@ -6,10 +6,7 @@
 #include <QTest>
 
 namespace {
-QList<QByteArray> recordedArguments(const TempDir& d)
-{
-    return d.read("viesti.dat.args").split('\n');
-}
+QList<QByteArray> recordedArguments(const TempDir& d) { return d.read("viesti.dat.args").split('\n'); }
 } // namespace
 
 class GatewayCallTest : public QObject {
@@ -39,7 +36,7 @@ private slots:
 
         const QList<QByteArray> args = recordedArguments(d);
         QCOMPARE(args.value(0), QByteArray("smsc.example:2775"));
-        QCOMPARE(args.value(1), user.toLatin1());       // Windows-1252: ä is 0xE4
+        QCOMPARE(args.value(1), user.toLatin1()); // Windows-1252: ä is 0xE4
         QCOMPARE(args.value(2), QByteArray("p\xe4ssi"));
         QCOMPARE(args.value(3), d.file("viesti.dat").toLocal8Bit());
         QCOMPARE(args.value(4), d.file("$$$.dat").toLocal8Bit());
@@ -51,6 +48,7 @@ private slots:
         QCOMPARE(a.server, QStringLiteral("SMSC.EXAMPLE:2775"));
         QCOMPARE(a.userName, user.left(1));
         QCOMPARE(a.password, QString::fromUtf8("*ässi"));
+        QVERIFY(!a.outcomes); // a library without the second entry tells nothing per address
     }
 
     void missingLibraryOrEntryRaisesTheError_data()
@@ -93,6 +91,10 @@ private slots:
         a.addressFile = d.file("$$$.dat");
         QCOMPARE(int(callGateway(a)), 2);
         QCOMPARE(a.server, QStringLiteral("127.0.0.1:%1").arg(port));
+        // The real library tells what became of the one address: never submitted.
+        QVERIFY(a.outcomes);
+        QCOMPARE(a.outcomes->size(), size_t(1));
+        QCOMPARE(a.outcomes->front().state, GatewayAddressOutcome::State::NotAttempted);
     }
 };
 

@@ -1,20 +1,35 @@
 #include "SendRig.h"
 #include "send/DialUpSession.h"
 #include "send/Ucp.h"
+#include "settings/SettingsStore.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/TestClock.h"
 
 #include <QTest>
 
+// Built once per edition: every case runs with the Finnish and with the Swedish texts.
 namespace {
-const QString kConnecting = QString::fromUtf8("Muodostetaan yhteyttä ... ");
-const QString kFinished = QString::fromUtf8("Lähetys päättynyt, yhteys suljettu!");
-const QString kFailed = QStringLiteral("Virhe yhteydenotossa");
-const QString kCancelled = QStringLiteral("Yhteydenotto keskeytetty");
-const QString kAccepted = QStringLiteral("Palvelukeskus vastaanottanut viestin, ");
-const QString kRefused = QString::fromUtf8("Viestiä ei voida lähettää tähän numeroon, ");
-const QString kNoAck = QStringLiteral("Palvelukeskukselta ei saatu kuittausta, ");
-const QString kNoConnection = QString::fromUtf8("Lähetys epäonnistui: Yhteyttä ei saatu, ");
+#ifdef LUMORA_TEST_SWEDISH
+QString pick(const char*, const char* sv) { return QString::fromUtf8(sv); }
+#else
+QString pick(const char* fi, const char*) { return QString::fromUtf8(fi); }
+#endif
+const QString kOpened = pick("Odota hetki. Lähetys käynnissä...", "Vad god dröj. Sändning pågår ännu...");
+const QString kConnecting = pick("Muodostetaan yhteyttä ... ", "Förbindelsen kopplas upp ... ");
+const QString kConnected = pick("Yhteys saatiin. Odota hetki. Lähetän sanomaa...",
+                                "Uppkoplingen lyckades. Var god dröj. Sänder meddelandet...");
+const QString kFinished = pick("Lähetys päättynyt, yhteys suljettu!",
+                               "Sändningen är avslutad, förbindelsen har kopplats ned.");
+const QString kFailed = pick("Virhe yhteydenotossa", "Fel i uppkopplingen");
+const QString kCancelled = pick("Yhteydenotto keskeytetty", "Uppkopplingen har avbrutits");
+const QString kCancelCaption = pick("&Peruuta", "&Avbryt");
+const QString kAccepted = pick("Palvelukeskus vastaanottanut viestin, ", "Meddelandet har sänts OK, ");
+const QString kRefused = pick("Viestiä ei voida lähettää tähän numeroon, ",
+                              "Meddelandet kan inte skickas till detta nummer, ");
+const QString kNoAck = pick("Palvelukeskukselta ei saatu kuittausta, ", "Centralen har inte kvitteras meddelandet, ");
+const QString kNoConnection = pick("Lähetys epäonnistui: Yhteyttä ei saatu, ",
+                                   "Sändingen misslyckades: numret kunde inte nås, ");
+const QString kNotSent = pick("Ei lähetetty, ", "Inte skickat, ");
 } // namespace
 
 class SendDriverTest : public QObject {
@@ -26,17 +41,23 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("sender");
         QTest::addColumn<QString>("text");
-        const QString length = QString::fromUtf8("Viesti saa olla korkeintaan 160 merkkiä pitkä!");
-        const QString sender =
-            QString::fromUtf8("Lähettäjän numero-kenttä saa sisältää vain numeroita ja se täytyy aina antaa");
-        QTest::newRow("nothing marked") << false << "Hi" << "0501" << QString::fromUtf8("Valitse vähintään yksi kohde");
-        QTest::newRow("empty message") << true << "" << "0501" << length;
+        const QString length = pick("Viesti saa olla korkeintaan 160 merkkiä pitkä!",
+                                    "Meddelandelängd: 1 - max.  160 tecken");
+        const QString sender = pick("Lähettäjän numero-kenttä saa sisältää vain numeroita ja se täytyy aina antaa",
+                                    "Avsändarens nummerfält får bara innehålla siffror. Numret skall alltid anges");
+        QTest::newRow("nothing marked") << false << "Hi"
+                                        << "0501" << pick("Valitse vähintään yksi kohde", "Välj minst ett avsnitt");
+        QTest::newRow("empty message") << true << ""
+                                       << "0501" << length;
         QTest::newRow("161 characters") << true << QString(161, 'a') << "0501" << length;
-        QTest::newRow("sender with space") << true << "Hi" << "0501 234" << sender;
-        QTest::newRow("sender with plus") << true << "Hi" << "+358501" << sender;
-        QTest::newRow("empty sender") << true << "Hi" << "" << sender;
-        QTest::newRow("bad character past 20 is cut off first") << true << "Hi" << "12345678901234567890+"
-                                                                  << QString();
+        QTest::newRow("sender with space") << true << "Hi"
+                                           << "0501 234" << sender;
+        QTest::newRow("sender with plus") << true << "Hi"
+                                          << "+358501" << sender;
+        QTest::newRow("empty sender") << true << "Hi"
+                                      << "" << sender;
+        QTest::newRow("bad character past 20 is cut off first") << true << "Hi"
+                                                                << "12345678901234567890+" << QString();
     }
     void refusals()
     {
@@ -79,9 +100,13 @@ private slots:
         rig.form.sender = "401234567";
         rig.driver.lähetä_Click();
 
-        const QByteArray frame =
-            BuildSubmitFrame("0401234567", "358401234567", ToServiceCentreAlphabet(rig.form.message), "01");
-        QCOMPARE(rig.line.written, "ATZ\r" "ATDT0200\r" + frame + "+++" "ATH0\r");
+        const QByteArray frame = BuildSubmitFrame("0401234567", "358401234567",
+                                                  ToServiceCentreAlphabet(rig.form.message), "01");
+        QCOMPARE(rig.line.written, "ATZ\r"
+                                   "ATDT0200\r" +
+                                       frame +
+                                       "+++"
+                                       "ATH0\r");
         QCOMPARE(rig.accepted.size(), 1);
         QCOMPARE(rig.accepted[0]["text"].toString(), QString::fromUtf8("Päivää _$"));
         QCOMPARE(rig.accepted[0]["sender"].toString(), QString("358401234567"));
@@ -90,9 +115,9 @@ private slots:
         const QString line = kAccepted + QString::fromUtf8("Matti Meikäläinen, 0401234567");
         QCOMPARE(rig.panel.results, QStringList{line});
         QCOMPARE(rig.log.lines, QStringList{"07.12.26 09:05 " + line});
-        QCOMPARE(rig.panel.statuses.first(), QString::fromUtf8("Odota hetki. Lähetys käynnissä..."));
+        QCOMPARE(rig.panel.statuses.first(), kOpened);
         QCOMPARE(rig.panel.statuses[1], kConnecting + "30 s");
-        QVERIFY(rig.panel.statuses.contains(QString::fromUtf8("Yhteys saatiin. Odota hetki. Lähetän sanomaa...")));
+        QVERIFY(rig.panel.statuses.contains(kConnected));
         QCOMPARE(rig.panel.status, kFinished);
         QCOMPARE(rig.panel.caption, QString("&OK"));
         QVERIFY(rig.panel.buttonEnabled && rig.panel.focused && rig.panel.visible);
@@ -258,13 +283,20 @@ private slots:
         QTest::addColumn<double>("answerWait");
         const int normal = int(ModemPeer::Answer::Normal);
         const int none = int(ModemPeer::Answer::None);
-        QTest::newRow("time-out letters") << "abc" << "10" << normal << QString() << 0.0;
-        QTest::newRow("time-out empty") << "" << "10" << normal << QString() << 0.0;
-        QTest::newRow("time-out too large") << "99999" << "10" << normal << QString() << 0.0;
-        QTest::newRow("time-out zero still dials") << "0" << "10" << normal << kAccepted << 0.1;
-        QTest::newRow("odota letters, answer there") << "30" << "x" << normal << kAccepted << 0.1;
-        QTest::newRow("odota letters, no answer") << "30" << "x" << none << kNoAck << 0.1;
-        QTest::newRow("odota fraction") << "30" << "1.5s" << none << kNoAck << 1.6;
+        QTest::newRow("time-out letters") << "abc"
+                                          << "10" << normal << QString() << 0.0;
+        QTest::newRow("time-out empty") << ""
+                                        << "10" << normal << QString() << 0.0;
+        QTest::newRow("time-out too large") << "99999"
+                                            << "10" << normal << QString() << 0.0;
+        QTest::newRow("time-out zero still dials") << "0"
+                                                   << "10" << normal << kAccepted << 0.1;
+        QTest::newRow("odota letters, answer there") << "30"
+                                                     << "x" << normal << kAccepted << 0.1;
+        QTest::newRow("odota letters, no answer") << "30"
+                                                  << "x" << none << kNoAck << 0.1;
+        QTest::newRow("odota fraction") << "30"
+                                        << "1.5s" << none << kNoAck << 1.6;
     }
     void badTimingSettings()
     {
@@ -313,12 +345,17 @@ private slots:
         QCOMPARE(driver.state(), SendDriver::State::Finished);
     }
 
+    // The modem never connects (a slow answer): the cancel is said and the
+    // button disabled before the hang-up starts, and the send ends with that
+    // status, listing the recipients it never reached.
     void cancelDuringConnectionWait_data()
     {
         QTest::addColumn<int>("cancelAt"); // which countdown status presses the button
         QTest::addColumn<int>("lines");
-        QTest::newRow("first recipient") << 2 << 0;
-        QTest::newRow("second recipient") << 32 << 1;
+        QTest::addColumn<QStringList>("results");
+        const QString b = kNotSent + "B, 0402", c = kNotSent + "C, 0403";
+        QTest::newRow("first recipient") << 2 << 0 << QStringList{kNotSent + "A, 0401", b, c};
+        QTest::newRow("second recipient") << 32 << 1 << QStringList{kNoConnection + "A, 0401", b, c};
     }
     void cancelDuringConnectionWait()
     {
@@ -332,21 +369,29 @@ private slots:
         rig.recipients.add("B", "0402");
         rig.recipients.add("C", "0403");
         int countdowns = 0;
+        qsizetype hangUpsBefore = -1;
+        QStringList atHangUp;
+        clock.onYield([&] {
+            if (hangUpsBefore >= 0 && atHangUp.isEmpty() && rig.line.written.count("+++") > hangUpsBefore)
+                atHangUp << rig.panel.status << (rig.panel.buttonEnabled ? "enabled" : "disabled");
+        });
         rig.panel.onStatus = [&](const QString& s) {
             if (s.startsWith(kConnecting) && ++countdowns == cancelAt) {
-                QCOMPARE(rig.panel.caption, QString("&Peruuta"));
+                QCOMPARE(rig.panel.caption, kCancelCaption);
+                hangUpsBefore = rig.line.written.count("+++");
                 rig.driver.nappi_Click();
-                QCOMPARE(rig.panel.status, kCancelled);
                 QVERIFY(!rig.line.isOpen());
             }
         };
         rig.driver.lähetä_Click();
-        QCOMPARE(rig.panel.results.size(), lines);
+        QCOMPARE(atHangUp, (QStringList{kCancelled, "disabled"}));
+        QTEST(rig.panel.results, "results");
         QCOMPARE(rig.log.lines.size(), lines);
         QCOMPARE(rig.peer.dials(), lines + 1);
-        QCOMPARE(rig.panel.statuses.indexOf(kCancelled), rig.panel.statuses.size() - 2);
-        QCOMPARE(rig.panel.status, kFailed);
+        QCOMPARE(rig.panel.status, kCancelled);
+        QVERIFY(!rig.panel.statuses.contains(kFailed));
         QCOMPARE(rig.panel.caption, QString("&OK"));
+        QVERIFY(rig.panel.buttonEnabled);
         QVERIFY(!rig.line.isOpen());
         QCOMPARE(rig.driver.state(), SendDriver::State::Finished);
         rig.driver.nappi_Click();
@@ -370,10 +415,35 @@ private slots:
         });
         rig.driver.lähetä_Click();
         QVERIFY(pressed);
-        QCOMPARE(rig.panel.results.size(), 1);
+        QCOMPARE(rig.panel.results, (QStringList{kAccepted + "A, 0401", kNotSent + "B, 0402"}));
         QCOMPARE(rig.peer.dials(), 1);
-        QCOMPARE(rig.panel.status, kFailed);
+        QCOMPARE(rig.panel.status, kCancelled);
         QVERIFY(!rig.line.isOpen());
+    }
+
+    // A number that would break the frame ("/" splits its fields) is never
+    // dialled: its recipient is refused and the others still go, each with the
+    // number as the frame's digits-only address.
+    void numbersAsTheFrameTakesThem()
+    {
+        TestClock clock;
+        SendRig rig;
+        rig.recipients.add("Slash", "040/4444444");
+        rig.recipients.add("Spaces", "040 123 4567");
+        rig.recipients.add("Control", QString("0401") + QChar(2) + "23");
+        rig.recipients.add("Plus", "+358401234567");
+        rig.driver.lähetä_Click();
+        QCOMPARE(rig.panel.results,
+                 (QStringList{kRefused + "Slash, 040/4444444", kAccepted + "Spaces, 040 123 4567",
+                              kRefused + "Control, 0401" + QChar(2) + "23", kAccepted + "Plus, +358401234567"}));
+        QCOMPARE(rig.log.lines.size(), 4);
+        QCOMPARE(rig.peer.dials(), 2);
+        QStringList addresses;
+        for (const QJsonObject& a : rig.accepted)
+            addresses << a["recipient"].toString();
+        QCOMPARE(addresses, (QStringList{"0401234567", "00358401234567"}));
+        QVERIFY(!rig.line.written.contains("040/"));
+        QCOMPARE(rig.line.written.count("\x02"), 2);
     }
 
     void secondCancelPressIsIgnored()
@@ -398,21 +468,25 @@ private slots:
         };
         rig.driver.lähetä_Click();
         QCOMPARE(rig.line.written.count("+++"), 1);
-        QCOMPARE(rig.panel.statuses.count(kCancelled), 1);
+        // Once at the press and once as the send ends; nothing from the second press.
+        QCOMPARE(rig.panel.statuses.count(kCancelled), 2);
     }
 
     void packetNetwork_data()
     {
         QTest::addColumn<QString>("profileFile");
         QTest::addColumn<bool>("prompt");
-        QTest::addColumn<QString>("stored"); // plain address to store encoded, or empty
+        QTest::addColumn<QString>("stored");  // plain address to store encoded, or empty
         QTest::addColumn<QString>("address"); // what the network is given; empty: nothing
         QTest::addColumn<QString>("outcome");
         QTest::newRow("DMS default") << "dms.ini" << true << "" << kDefaultPacketNetworkAddress << kAccepted;
-        QTest::newRow("DMS stored") << "dms.ini" << true << "020012345678" << "020012345678" << kAccepted;
-        QTest::newRow("DMS prompt missing") << "dms.ini" << false << "" << "" << kAccepted;
+        QTest::newRow("DMS stored") << "dms.ini" << true << "020012345678"
+                                    << "020012345678" << kAccepted;
+        QTest::newRow("DMS prompt missing") << "dms.ini" << false << ""
+                                            << "" << kAccepted;
         // GSM never answers the prompt, so the frame goes into the network's address line.
-        QTest::newRow("GSM ignores prompt") << "gsm.ini" << true << "020012345678" << "" << kNoAck;
+        QTest::newRow("GSM ignores prompt") << "gsm.ini" << true << "020012345678"
+                                            << "" << kNoAck;
     }
     void packetNetwork()
     {
@@ -463,8 +537,10 @@ private slots:
     {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("trn");
-        QTest::newRow("99") << "99" << "00";
-        QTest::newRow("not a number") << "xyz" << "01";
+        QTest::newRow("99") << "99"
+                            << "00";
+        QTest::newRow("not a number") << "xyz"
+                                      << "01";
     }
     void storedReference()
     {
@@ -503,6 +579,7 @@ private slots:
         QCOMPARE(rig.driver.state(), SendDriver::State::Idle);
         QCOMPARE(rig.line.opens, 0);
         rig.form.profile = Profile::Dtp;
+        rig.driver.setTransport(TransportKind::DataCard, nullptr);
         rig.driver.lähetä_Click();
         QCOMPARE(rig.panel.status, kFailed);
         QCOMPARE(rig.line.opens, 0);

@@ -4,10 +4,10 @@
 // hang-up, 3 s between recipients) take a fraction of a second; the simulator's
 // delays are in real milliseconds.
 
+#include "RecordingLine.h"
 #include "ScaledClock.h"
 #include "SendFakes.h"
 #include "Simulator.h"
-#include "RecordingLine.h"
 #include "TtyLine.h"
 #include "send/DialUpSession.h"
 #include "settings/Profiles.h"
@@ -19,7 +19,6 @@
 #include <QTest>
 
 #include <optional>
-
 #include <sys/resource.h>
 
 namespace {
@@ -198,9 +197,10 @@ private slots:
         };
         ScaledClock clock(10);
         rig.driver.lähetä_Click();
-        QVERIFY(rig.panel.statuses.contains(kCancelled));
-        QCOMPARE(rig.panel.status, kFailed);
-        QVERIFY(rig.panel.results.isEmpty());
+        // The send ends with the cancel's status; both recipients are listed as not sent, neither logged.
+        QCOMPARE(rig.panel.status, kCancelled);
+        QCOMPARE(rig.panel.results, (QStringList{QString::fromUtf8("Ei lähetetty, A, 0401111111"),
+                                                 QString::fromUtf8("Ei lähetetty, B, 0402222222")}));
         QVERIFY(rig.log.lines.isEmpty());
         QCOMPARE(rig.line.written().count("ATDT0200\r"), 1);
         QCOMPARE(rig.line.written().count("+++"), 1);
@@ -272,8 +272,10 @@ private slots:
         QTest::addColumn<QString>("aikakatkaisu");
         QTest::addColumn<QString>("odota");
         QTest::addColumn<QByteArray>("from"); // output that starts the measured wait
-        QTest::newRow("30 s connection wait") << QStringList{"--dial", "silent"} << "30" << "10" << QByteArray("ATDT");
-        QTest::newRow("10 s answer wait") << QStringList{"--answer", "none"} << "30" << "10" << QByteArray("\x02");
+        QTest::newRow("30 s connection wait") << QStringList{"--dial", "silent"} << "30"
+                                              << "10" << QByteArray("ATDT");
+        QTest::newRow("10 s answer wait") << QStringList{"--answer", "none"} << "30"
+                                          << "10" << QByteArray("\x02");
     }
     void cpuDuringWaits()
     {

@@ -14,6 +14,8 @@ private slots:
         const QDateTime when(QDate(2000, 1, 5), QTime(9, 30, 59));
         QCOMPARE(logLine(when, "X, a, 1"), QString("05.01.00 09:30 X, a, 1"));
         QCOMPARE(logLine(QDateTime(QDate(1999, 12, 17), QTime(14, 5)), "Y"), QString("17.12.99 14:05 Y"));
+        QCOMPARE(logLine(QDateTime(QDate(2031, 1, 2), QTime(3, 4, 59)), "X, 1"), QString("02.01.31 03:04 X, 1"));
+        QCOMPARE(logLine(QDateTime(QDate(1999, 12, 31), QTime(23, 59)), "Y"), QString("31.12.99 23:59 Y"));
     }
 
     void replaceAll_data()
@@ -22,13 +24,32 @@ private slots:
         QTest::addColumn<QString>("search");
         QTest::addColumn<QString>("replacement");
         QTest::addColumn<QString>("out");
-        QTest::newRow("template") << "sms:%1@x" << "%1" << "0401" << "sms:0401@x";
-        QTest::newRow("twice") << "%1-%1" << "%1" << "9" << "9-9";
-        QTest::newRow("formed by a replacement") << "%%11" << "%1" << "" << "";
-        QTest::newRow("backslash") << "a\\b\\c" << "\\" << QString(QChar(29)) << QString("a") + QChar(29) + "b" + QChar(29) + "c";
-        QTest::newRow("replacement holds search") << "%1 %1" << "%1" << "<%1>" << "<%1> <%1>";
-        QTest::newRow("empty search") << "abc" << "" << "x" << "abc";
-        QTest::newRow("absent") << "abc" << "z" << "x" << "abc";
+        QTest::newRow("template") << "sms:%1@x"
+                                  << "%1"
+                                  << "0401"
+                                  << "sms:0401@x";
+        QTest::newRow("twice") << "%1-%1"
+                               << "%1"
+                               << "9"
+                               << "9-9";
+        QTest::newRow("formed by a replacement") << "%%11"
+                                                 << "%1"
+                                                 << ""
+                                                 << "";
+        QTest::newRow("backslash") << "a\\b\\c"
+                                   << "\\" << QString(QChar(29)) << QString("a") + QChar(29) + "b" + QChar(29) + "c";
+        QTest::newRow("replacement holds search") << "%1 %1"
+                                                  << "%1"
+                                                  << "<%1>"
+                                                  << "<%1> <%1>";
+        QTest::newRow("empty search") << "abc"
+                                      << ""
+                                      << "x"
+                                      << "abc";
+        QTest::newRow("absent") << "abc"
+                                << "z"
+                                << "x"
+                                << "abc";
     }
     void replaceAll()
     {

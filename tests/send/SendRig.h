@@ -8,6 +8,7 @@
 #include "support/TempDir.h"
 
 #include <QJsonObject>
+
 #include <memory>
 
 // Everything a send needs, with the modem simulated in the same process.

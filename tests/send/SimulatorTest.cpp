@@ -33,8 +33,7 @@ private slots:
     void acceptsWhatTheProgramBuilds()
     {
         const QString message = QString::fromUtf8("Ääliö å_$ hinta 5€");
-        const QByteArray frame =
-            BuildSubmitFrame("0401234567", "358501234567", ToServiceCentreAlphabet(message), "42");
+        const QByteArray frame = BuildSubmitFrame("0401234567", "358501234567", ToServiceCentreAlphabet(message), "42");
         const SubmitRequest r = parseSubmit(unframed(frame));
         QVERIFY2(r.error.isEmpty(), r.errorText.toLatin1());
         QCOMPARE(r.trn, QByteArray("42"));
@@ -56,8 +55,8 @@ private slots:
         QTest::newRow("TRN") << QByteArray("x7/00010/") << QByteArray(kSyntaxError) << QByteArray("00");
         QTest::newRow("one field short") << body("O/30/040/050///////6162/") << QByteArray(kSyntaxError)
                                          << QByteArray("07");
-        QTest::newRow("result not operation") << body("R/30/040/050////////6162/") << QByteArray(kSyntaxError)
-                                              << QByteArray("07");
+        QTest::newRow("result not operation")
+            << body("R/30/040/050////////6162/") << QByteArray(kSyntaxError) << QByteArray("07");
         QTest::newRow("other operation") << body("O/31/040/050////////6162/") << QByteArray(kOperationNotSupported)
                                          << QByteArray("07");
         QTest::newRow("empty AdC") << body("O/30//050////////6162/") << QByteArray(kAdcInvalid) << QByteArray("07");
@@ -67,15 +66,13 @@ private slots:
                                          << QByteArray("07");
         QTest::newRow("OAdC 17 digits") << body("O/30/040/" + QByteArray(17, '5') + "////////6162/")
                                         << QByteArray(kSyntaxError) << QByteArray("07");
-        QTest::newRow("odd AMsg") << body("O/30/040/050////////616/") << QByteArray(kSyntaxError)
-                                  << QByteArray("07");
+        QTest::newRow("odd AMsg") << body("O/30/040/050////////616/") << QByteArray(kSyntaxError) << QByteArray("07");
         QTest::newRow("lower-case hex") << body("O/30/040/050////////6a62/") << QByteArray(kSyntaxError)
                                         << QByteArray("07");
         QTest::newRow("161 characters") << body("O/30/040/050////////" + QByteArray("61").repeated(161) + "/")
                                         << QByteArray(kMessageTooLong) << QByteArray("07");
         QTest::newRow("NRq flag") << body("O/30/040/050//1//////6162/") << QByteArray() << QByteArray("07");
-        QTest::newRow("NRq bad") << body("O/30/040/050//2//////6162/") << QByteArray(kSyntaxError)
-                                 << QByteArray("07");
+        QTest::newRow("NRq bad") << body("O/30/040/050//2//////6162/") << QByteArray(kSyntaxError) << QByteArray("07");
     }
     void strictChecks()
     {

@@ -1,4 +1,6 @@
 #include "send/Ucp.h"
+
+#include "send/TransactionReference.h"
 #include "settings/SettingsStore.h"
 #include "support/TempDir.h"
 
@@ -24,14 +26,22 @@ private slots:
         QTest::addColumn<QString>("oadc");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QByteArray>("amsg");
-        QTest::newRow("Päivää") << "0401234567" << "0501234567" << QString::fromUtf8("Päivää")
-                                << QByteArray("507B69767B7B");
-        QTest::newRow("lone line break") << "0401234567" << "0501234567" << "\r\n" << QByteArray("20");
-        QTest::newRow("prefix 358") << "0401234567" << "358401234567" << "Hi" << QByteArray("4869");
-        QTest::newRow("all converted") << "1" << "2" << QString::fromUtf8("ÄäÖöÅå_$") << QByteArray("5B7B5C7C0E0F1102");
-        QTest::newRow("160 characters") << "0401234567" << "0501234567" << QString(160, QLatin1Char('x'))
+        QTest::newRow("Päivää") << "0401234567"
+                                << "0501234567" << QString::fromUtf8("Päivää") << QByteArray("507B69767B7B");
+        QTest::newRow("lone line break") << "0401234567"
+                                         << "0501234567"
+                                         << "\r\n"
+                                         << QByteArray("20");
+        QTest::newRow("prefix 358") << "0401234567"
+                                    << "358401234567"
+                                    << "Hi" << QByteArray("4869");
+        QTest::newRow("all converted") << "1"
+                                       << "2" << QString::fromUtf8("ÄäÖöÅå_$") << QByteArray("5B7B5C7C0E0F1102");
+        QTest::newRow("160 characters") << "0401234567"
+                                        << "0501234567" << QString(160, QLatin1Char('x'))
                                         << QByteArray("78").repeated(160);
-        QTest::newRow("euro sign keeps its ANSI code") << "1" << "2" << QString::fromUtf8("€") << QByteArray("80");
+        QTest::newRow("euro sign keeps its ANSI code") << "1"
+                                                       << "2" << QString::fromUtf8("€") << QByteArray("80");
     }
     void frames()
     {
@@ -59,6 +69,27 @@ private slots:
         for (const char c : body.left(body.size() - 2))
             sum += static_cast<unsigned char>(c);
         QCOMPARE(f[14], QByteArray::number(sum % 256, 16).rightJustified(2, '0').toUpper());
+        // The frame reads back as what it was built from.
+        QCOMPARE(parseFrame(frame),
+                 std::optional<UcpSubmit>(UcpSubmit{"42", adc, oadc, ToServiceCentreAlphabet(message)}));
+    }
+
+    // Frames that are not a well-formed operation 30 request read as nothing.
+    void unreadableFrames_data()
+    {
+        QTest::addColumn<QByteArray>("frame");
+        const QByteArray good = BuildSubmitFrame("0401234567", "0501234567", "abc", "01");
+        QTest::newRow("no STX") << good.mid(1);
+        QTest::newRow("no ETX") << good.left(good.size() - 1);
+        QTest::newRow("wrong checksum") << QByteArray(good).replace("/D5", "/D6");
+        QTest::newRow("wrong length") << QByteArray(good).replace("00052", "00053");
+        QTest::newRow("other operation") << framed("01/00052/O/31/0401234567/0501234567////////616263/D6");
+        QTest::newRow("empty") << QByteArray();
+    }
+    void unreadableFrames()
+    {
+        QFETCH(QByteArray, frame);
+        QVERIFY(!parseFrame(frame).has_value());
     }
 
     void lengthOf160CharacterMessage()
@@ -73,9 +104,12 @@ private slots:
     {
         QTest::addColumn<QString>("in");
         QTest::addColumn<QString>("out");
-        QTest::newRow("plain") << "abc XYZ 123" << "abc XYZ 123";
-        QTest::newRow("line break becomes one space") << "a\r\nb" << "a b";
-        QTest::newRow("lone CR and LF") << "a\rb\nc" << "a bc";
+        QTest::newRow("plain") << "abc XYZ 123"
+                               << "abc XYZ 123";
+        QTest::newRow("line break becomes one space") << "a\r\nb"
+                                                      << "a b";
+        QTest::newRow("lone CR and LF") << "a\rb\nc"
+                                        << "a bc";
         QTest::newRow("letters moved") << QString::fromUtf8("ÄäÖöÅå_$")
                                        << (QString(QChar(91)) + QChar(123) + QChar(92) + QChar(124) + QChar(14) +
                                            QChar(15) + QChar(17) + QChar(2));
@@ -92,14 +126,22 @@ private slots:
     {
         QTest::addColumn<QString>("stored"); // "<none>" for a missing key
         QTest::addColumn<QString>("next");
-        QTest::newRow("missing") << "<none>" << "01";
-        QTest::newRow("first") << "00" << "01";
-        QTest::newRow("middle") << "41" << "42";
-        QTest::newRow("99 wraps") << "99" << "00";
-        QTest::newRow("not a number") << "xy" << "01";
-        QTest::newRow("leading digits") << "7abc" << "08";
-        QTest::newRow("large wraps") << "500" << "00";
-        QTest::newRow("negative starts again") << "-5" << "00";
+        QTest::newRow("missing") << "<none>"
+                                 << "01";
+        QTest::newRow("first") << "00"
+                               << "01";
+        QTest::newRow("middle") << "41"
+                                << "42";
+        QTest::newRow("99 wraps") << "99"
+                                  << "00";
+        QTest::newRow("not a number") << "xy"
+                                      << "01";
+        QTest::newRow("leading digits") << "7abc"
+                                        << "08";
+        QTest::newRow("large wraps") << "500"
+                                     << "00";
+        QTest::newRow("negative starts again") << "-5"
+                                               << "00";
     }
     void references()
     {
@@ -137,10 +179,16 @@ private slots:
         QTest::addColumn<QByteArray>("answer");
         QTest::addColumn<int>("outcome"); // -1: none yet
         QTest::newRow("empty") << QByteArray() << -1;
-        QTest::newRow("positive") << QByteArray("\x02" "01/00045/R/30/A//0401234567:071226093000/6F\x03") << int(SendOutcome::Accepted);
-        QTest::newRow("negative any code") << QByteArray("\x02" "01/00022/R/30/N/99//12\x03") << int(SendOutcome::Refused);
+        QTest::newRow("positive") << QByteArray("\x02"
+                                                "01/00045/R/30/A//0401234567:071226093000/6F\x03")
+                                  << int(SendOutcome::Accepted);
+        QTest::newRow("negative any code") << QByteArray("\x02"
+                                                         "01/00022/R/30/N/99//12\x03")
+                                           << int(SendOutcome::Refused);
         QTest::newRow("both means accepted") << QByteArray("/R/30/N/02//x /R/30/A//") << int(SendOutcome::Accepted);
-        QTest::newRow("partial") << QByteArray("\x02" "01/00045/R/30/") << -1;
+        QTest::newRow("partial") << QByteArray("\x02"
+                                               "01/00045/R/30/")
+                                 << -1;
         QTest::newRow("lower case is garbled") << QByteArray("/r/30/a/") << -1;
         QTest::newRow("other operation") << QByteArray("/R/31/A/") << -1;
     }

@@ -1,4 +1,6 @@
 #include "settings/Profiles.h"
+
+#include "platform/Comm1.h"
 #include "support/TempDir.h"
 
 #include <QTest>
@@ -36,6 +38,16 @@ private slots:
         QCOMPARE(locateAppPaths(d.path()).dataFolder, QString("/home/u/data/"));
         d.write("lumora.ini", "[lumora]\npolku = /home/u/data/ \n");
         QCOMPARE(locateAppPaths(d.path()).dataFolder, QString("/home/u/data/"));
+    }
+
+    void serialPortsFollowTheIndexFile()
+    {
+        TempDir d;
+        d.write("lumora.ini", "[Sarjaportit]\r\nCOM1=/dev/ttyUSB3\r\n");
+        setAppPaths(locateAppPaths(d.path()));
+        QCOMPARE(Comm1().devicePath(), QString("/dev/ttyUSB3"));
+        setAppPaths(AppPaths{});
+        QCOMPARE(Comm1().devicePath(), QString("/dev/ttyS0"));
     }
 };
 

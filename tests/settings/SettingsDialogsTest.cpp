@@ -1,5 +1,5 @@
+#include "platform/Comm1.h"
 #include "platform/Cp1252.h"
-#include "send/Comm1.h"
 #include "settings/Profiles.h"
 #include "settings/SalaPasswordPrompt.h"
 #include "settings/SettingsStore.h"
@@ -23,6 +23,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+
 #include <algorithm>
 #include <sys/stat.h>
 
@@ -41,8 +42,7 @@ struct Env {
     }
     ~Env() { setAppPaths(AppPaths{}); }
     void profile(const QString& name, const QByteArray& text) const { dir.write(name, text); }
-    QString value(const QString& name, const QString& section, const QString& key,
-                  int* copied = nullptr) const
+    QString value(const QString& name, const QString& section, const QString& key, int* copied = nullptr) const
     {
         return ReadSetting(section, key, dir.file(name), 4096, copied);
     }
@@ -103,23 +103,31 @@ void type(QWidget* w, const QString& name, const QString& value)
         e->insert(value);
 }
 
-const QByteArray kOwnProfile =
-    "[Asetukset]\r\nportti=COM3\r\nnopeus=2400\r\npariteetti=2\r\ndata=7\r\nstop=2\r\n"
-    "vuonohjaus=1\r\nodota=45\r\nviive=3\r\naikakatkaisu=90\r\netuliite=+358\r\n"
-    "[Modeemin ohjaus]\r\nsoitto=ATDP\r\nkatkaise1=+++\r\nkatkaise2=ATH0\r\nalustus=ATZ\r\n";
+const QByteArray kOwnProfile = "[Asetukset]\r\nportti=COM3\r\nnopeus=2400\r\npariteetti=2\r\ndata=7\r\nstop=2\r\n"
+                               "vuonohjaus=1\r\nodota=45\r\nviive=3\r\naikakatkaisu=90\r\netuliite=+358\r\n"
+                               "[Modeemin ohjaus]\r\nsoitto=ATDP\r\nkatkaise1=+++\r\nkatkaise2=ATH0\r\nalustus=ATZ\r\n";
 
-const QByteArray kCardProfile =
-    "[Asetukset]\r\nportti=COM2\r\nnopeus=9600\r\npariteetti=0\r\ndata=8\r\nstop=1\r\n"
-    "vuonohjaus=0\r\n[Sanomakeskus]\r\nNimi1=Telvora\r\nNumero1=+358405202000\r\n"
-    "Nimi2=Toinen\r\nNumero2=+358405202999\r\n";
+const QByteArray kCardProfile = "[Asetukset]\r\nportti=COM2\r\nnopeus=9600\r\npariteetti=0\r\ndata=8\r\nstop=1\r\n"
+                                "vuonohjaus=0\r\n[Sanomakeskus]\r\nNimi1=Telvora\r\nNumero1=+358405202000\r\n"
+                                "Nimi2=Toinen\r\nNumero2=+358405202999\r\n";
+
+// The text of the edition this test is built for.
+QString edition(const QString& fi, const QString& sv)
+{
+#ifdef LUMORA_EDITION_SV
+    Q_UNUSED(fi);
+    return sv;
+#else
+    Q_UNUSED(sv);
+    return fi;
+#endif
+}
 
 QString notSaved(const QString& file)
 {
-#ifdef LUMORA_EDITION_SV
-    return QString("Inställningarna kunde inte sparas i filen %1; filen är oförändrad.").arg(file);
-#else
-    return QString("Asetuksia ei voitu tallentaa tiedostoon %1; tiedosto on ennallaan.").arg(file);
-#endif
+    return edition("Asetuksia ei voitu tallentaa tiedostoon %1; tiedosto on ennallaan.",
+                   "Inställningarna kunde inte sparas i filen %1; filen är oförändrad.")
+        .arg(file);
 }
 
 } // namespace
@@ -127,42 +135,77 @@ QString notSaved(const QString& file)
 class SettingsDialogsTest : public QObject {
     Q_OBJECT
 private slots:
+    void editionCaptions_data()
+    {
+        QTest::addColumn<QString>("control"); // object name, "name[k]" for option k, "" for the window
+        QTest::addColumn<QString>("fi");
+        QTest::addColumn<QString>("sv");
+        QTest::newRow("window") << ""
+                                << "Asetukset"
+                                << "Inställingarna";
+        QTest::newRow("Frame3D2") << "Frame3D2"
+                                  << "Tietoliikenneasetukset"
+                                  << "Inställingar för datakummunikation";
+        QTest::newRow("Label6") << "Label6"
+                                << "Aikakatkaisu, jos ei yhteyttä"
+                                << "Tidsutlösning vid 'ejs svar'";
+        QTest::newRow("Label10") << "Label10"
+                                 << "Viive yhteyden saannin jälkeen"
+                                 << "Dröjsmål etfer uppkoppling";
+        QTest::newRow("Peruuta") << "Peruuta"
+                                 << "&Peruuta"
+                                 << "&Avbryt";
+        QTest::newRow("Command1") << "Command1"
+                                  << "&Ohje"
+                                  << "&Help";
+        QTest::newRow("OK") << "OK"
+                            << "&OK"
+                            << "&OK";
+        QTest::newRow("space parity") << "pariteetti[4]"
+                                      << "Väli"
+                                      << "Mellanrum";
+        QTest::newRow("no flow control") << "vuonohjaus[0]"
+                                         << "Ei mitään"
+                                         << "Ingen";
+        QTest::newRow("stop 1.5") << "stopb[1]"
+                                  << "1.5"
+                                  << "1.5";
+        // These two had no Swedish words and showed blank.
+        QTest::newRow("sanomakeskus") << "sanomakeskus"
+                                      << "Sanomakeskus"
+                                      << "Meddelandecentral";
+        QTest::newRow("label13") << "label13"
+                                 << "Numero"
+                                 << "Nummer";
+    }
     void editionCaptions()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, fi);
+        QFETCH(QString, sv);
+        Env env("asetus.ini");
+        Comm1 comm;
+        asetukset dlg(comm);
+        QString shown;
+        if (control.isEmpty())
+            shown = dlg.windowTitle();
+        else if (control.endsWith(']'))
+            shown = options(&dlg, control.section('[', 0, 0)).at(control.section('[', 1).chopped(1).toInt())->text();
+        else
+            shown = text(&dlg, control);
+        QCOMPARE(shown, edition(fi, sv));
+    }
+
+    void dialogContents()
     {
         Env env("asetus.ini");
         Comm1 comm;
         asetukset dlg(comm);
-#ifdef LUMORA_EDITION_SV
-        QCOMPARE(dlg.windowTitle(), QString("Inställingarna"));
-        QCOMPARE(text(&dlg, "Frame3D2"), QString("Inställingar för datakummunikation"));
-        QCOMPARE(text(&dlg, "Label6"), QString("Tidsutlösning vid 'ejs svar'"));
-        QCOMPARE(text(&dlg, "Label10"), QString("Dröjsmål etfer uppkoppling"));
-        QCOMPARE(text(&dlg, "Peruuta"), QString("&Avbryt"));
-        QCOMPARE(text(&dlg, "Command1"), QString("&Help"));
-        QCOMPARE(options(&dlg, "pariteetti").at(4)->text(), QString("Mellanrum"));
-        QCOMPARE(options(&dlg, "vuonohjaus").at(0)->text(), QString("Ingen"));
-        // These two had no Swedish words and showed blank.
-        QCOMPARE(text(&dlg, "sanomakeskus"), QString("Meddelandecentral"));
-        QCOMPARE(text(&dlg, "label13"), QString("Nummer"));
-#else
-        QCOMPARE(dlg.windowTitle(), QString("Asetukset"));
-        QCOMPARE(text(&dlg, "Frame3D2"), QString("Tietoliikenneasetukset"));
-        QCOMPARE(text(&dlg, "Label6"), QString("Aikakatkaisu, jos ei yhteyttä"));
-        QCOMPARE(text(&dlg, "Label10"), QString("Viive yhteyden saannin jälkeen"));
-        QCOMPARE(text(&dlg, "Peruuta"), QString("&Peruuta"));
-        QCOMPARE(text(&dlg, "Command1"), QString("&Ohje"));
-        QCOMPARE(options(&dlg, "pariteetti").at(4)->text(), QString("Väli"));
-        QCOMPARE(options(&dlg, "vuonohjaus").at(0)->text(), QString("Ei mitään"));
-        QCOMPARE(text(&dlg, "sanomakeskus"), QString("Sanomakeskus"));
-        QCOMPARE(text(&dlg, "label13"), QString("Numero"));
-#endif
-        QCOMPARE(text(&dlg, "OK"), QString("&OK"));
         QCOMPARE(options(&dlg, "vuonohjaus").size(), 4);
         QCOMPARE(options(&dlg, "pariteetti").size(), 5);
         QCOMPARE(options(&dlg, "datab").size(), 5);
         QCOMPARE(options(&dlg, "stopb").size(), 3);
         QCOMPARE(options(&dlg, "Option3D1").size(), 4);
-        QCOMPARE(options(&dlg, "stopb").at(1)->text(), QString("1.5"));
         QStringList speeds;
         for (int i = 0; i < combo(&dlg, "nopeus")->count(); ++i)
             speeds << combo(&dlg, "nopeus")->itemText(i);
@@ -353,12 +396,10 @@ private slots:
         QTest::mouseClick(dlg.findChild<QPushButton*>("OK"), Qt::LeftButton);
 
         QVERIFY(dlg.isHidden());
-        QCOMPARE(
-            env.dir.read("asetus.ini"),
-            QByteArray(
-                "[Asetukset]\r\nportti=COM2\r\nodota=30\r\nviive=2\r\netuliite=358\r\nnopeus=19200\r\n"
-                "aikakatkaisu=60\r\npariteetti=2\r\ndata=7\r\nstop=1.5\r\nvuonohjaus=3\r\n"
-                "[Modeemin ohjaus]\r\nsoitto=ATDT\r\nkatkaise1=+++\r\nkatkaise2=ATH\r\nalustus=AT&F\r\n"));
+        QCOMPARE(env.dir.read("asetus.ini"),
+                 QByteArray("[Asetukset]\r\nportti=COM2\r\nodota=30\r\nviive=2\r\netuliite=358\r\nnopeus=19200\r\n"
+                            "aikakatkaisu=60\r\npariteetti=2\r\ndata=7\r\nstop=1.5\r\nvuonohjaus=3\r\n"
+                            "[Modeemin ohjaus]\r\nsoitto=ATDT\r\nkatkaise1=+++\r\nkatkaise2=ATH\r\nalustus=AT&F\r\n"));
         // The reload configured the port from what the file now holds.
         QCOMPARE(comm.CommPort(), short(2));
         QCOMPARE(comm.Settings(), QString("19200,E,7,1.5"));
@@ -627,8 +668,8 @@ private slots:
         QTest::addColumn<int>("messages");
         QTest::newRow("not ticked") << "salainen" << false << "LUMORA1.0" << 0;
         QTest::newRow("ticked") << "salainen" << true << EncodeStoredText("salainen") << 0;
-        QTest::newRow("ticked, 31 characters") << "abcdefghijklmnopqrstuvwxyz01234" << true
-                                               << EncodeStoredText("abcdefghijklmnopqrstuvwxyz0123") << 0;
+        QTest::newRow("ticked, 31 characters")
+            << "abcdefghijklmnopqrstuvwxyz01234" << true << EncodeStoredText("abcdefghijklmnopqrstuvwxyz0123") << 0;
         QTest::newRow("ticked, empty") << "" << true << "-" << 0;
         QTest::newRow("ticked, cannot be kept") << "\"pw" << true << "LUMORA1.0" << 1;
     }
@@ -660,8 +701,7 @@ private slots:
             QCOMPARE(storedPassword(stored), password.left(30));
         QCOMPARE(env.value("tcp.ini", "Asetukset", "käyttäjänimi"), QString("käyttäjä"));
         const QByteArray file = env.dir.read("tcp.ini");
-        QVERIFY(file.indexOf("palvelin=gw.example:2775") <
-                file.indexOf(cp1252::encode("käyttäjänimi=käyttäjä")));
+        QVERIFY(file.indexOf("palvelin=gw.example:2775") < file.indexOf(cp1252::encode("käyttäjänimi=käyttäjä")));
         QVERIFY(file.indexOf(cp1252::encode("käyttäjänimi=")) < file.indexOf("etuliite=+358"));
         struct stat st {};
         ::stat(QFile::encodeName(env.dir.file("tcp.ini")).constData(), &st);

@@ -1,5 +1,6 @@
-#include "platform/Cp1252.h"
 #include "settings/SettingsStore.h"
+
+#include "platform/Cp1252.h"
 #include "support/TempDir.h"
 
 #include <QTest>

@@ -1,6 +1,6 @@
+#include "platform/Comm1.h"
 #include "platform/HelpViewer.h"
 #include "platform/WindowsDirectory.h"
-#include "send/Comm1.h"
 #include "settings/PasswordPrompt.h"
 #include "settings/TCPIP.h"
 #include "settings/asetukset.h"

@@ -1,4 +1,5 @@
 #include "settings/StoredPassword.h"
+
 #include "settings/PrivateProfileFile.h"
 #include "settings/SettingsStore.h"
 #include "support/TempDir.h"
@@ -6,6 +7,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTest>
+
 #include <sys/stat.h>
 
 namespace {
@@ -41,16 +43,14 @@ private slots:
         QTest::newRow("ticked, empty") << "" << true << "" << false;
         QTest::newRow("ticked") << "abc" << true << EncodeStoredText("abc") << false;
         QTest::newRow("31 characters cut to 30")
-            << "abcdefghijklmnopqrstuvwxyz01234" << true << EncodeStoredText("abcdefghijklmnopqrstuvwxyz0123")
-            << false;
+            << "abcdefghijklmnopqrstuvwxyz01234" << true << EncodeStoredText("abcdefghijklmnopqrstuvwxyz0123") << false;
         // '"' at position 1 encodes to a space, '$' at position 3 too; a file
         // does not keep spaces at either end of a value.
         QTest::newRow("encodes to leading space") << "\"pw" << true << "LUMORA1.0" << true;
         QTest::newRow("encodes to trailing space") << "ab$" << true << "LUMORA1.0" << true;
         // A leading space and a '!' at position 2 encode to a pair of quotes.
         QTest::newRow("encodes to quotes") << " !" << true << "LUMORA1.0" << true;
-        QTest::newRow("encodes to the marker")
-            << EncodeStoredText("LUMORA1.0x") << true << "LUMORA1.0" << true;
+        QTest::newRow("encodes to the marker") << EncodeStoredText("LUMORA1.0x") << true << "LUMORA1.0" << true;
         QTest::newRow("not Windows-1252") << "пароль" << true << "LUMORA1.0" << true;
         QTest::newRow("space inside is fine") << "a b c" << true << EncodeStoredText("a b c") << false;
     }

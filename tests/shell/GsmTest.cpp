@@ -1,21 +1,21 @@
-#include "platform/Cp1252.h"
+#include "shell/gsm.h"
+
+#include "compose/vakiov.h"
+#include "directory/RecipientGrid.h"
+#include "log/Loki.h"
 #include "log/SendLog.h"
+#include "platform/Cp1252.h"
 #include "platform/DataFile.h"
 #include "platform/HelpViewer.h"
 #include "platform/SingleInstance.h"
+#include "platform/WindowsDirectory.h"
 #include "settings/Profiles.h"
 #include "settings/SettingsStore.h"
-#include "platform/WindowsDirectory.h"
-#include "shell/ProgressPanel.h"
-#include "shell/gsm.h"
-#include "shell/tietoa.h"
-#include "compose/vakiov.h"
-#include "log/Loki.h"
 #include "settings/TCPIP.h"
 #include "settings/asetukset.h"
 #include "settings/sala.h"
-#include "directory/RecipientGrid.h"
-#include "log/SendLog.h"
+#include "shell/ProgressPanel.h"
+#include "shell/tietoa.h"
 #include "support/FileSizeLimit.h"
 #include "support/PlantedFifo.h"
 #include "support/ScriptedMessageBoxes.h"
@@ -59,13 +59,21 @@ QString warning(int max)
 struct FakeHelpViewer : HelpViewer {
     FakeHelpViewer() { setHelpViewer(this); }
     ~FakeHelpViewer() override { setHelpViewer(nullptr); }
-    bool showHelpFile(const QString& path) override { files << path; return true; }
+    bool showHelpFile(const QString& path) override
+    {
+        files << path;
+        return true;
+    }
     bool showHelpTopic(const QString& path, const QString& topic) override
     {
         files << path + '#' + topic;
         return true;
     }
-    bool showHelpGuide() override { ++guides; return true; }
+    bool showHelpGuide() override
+    {
+        ++guides;
+        return true;
+    }
     QStringList files;
     int guides = 0;
 };
@@ -127,8 +135,18 @@ struct DefaultDataHome {
 };
 
 QLabel* label(gsm& w, const char* name) { return w.findChild<QLabel*>(QString::fromUtf8(name)); }
-QAction* item(gsm& w, const char* name) { return w.findChild<QAction*>(QString::fromUtf8(name)); }
+QAction* item(gsm& w, const QString& name) { return w.findChild<QAction*>(name); }
+QAction* item(gsm& w, const char* name) { return item(w, QString::fromUtf8(name)); }
 QString label4(gsm& w) { return label(w, "Label4")->text(); }
+QPlainTextEdit* viesti(gsm& w) { return w.findChild<QPlainTextEdit*>("viesti"); }
+QLineEdit* lähettäjä(gsm& w) { return w.findChild<QLineEdit*>(QString::fromUtf8("lähettäjä")); }
+tietoa* aboutBox(gsm& w) { return w.findChild<tietoa*>(); }
+// The help file the Help menu item opens.
+QString helpFileOf(gsm& w, const FakeHelpViewer& help)
+{
+    item(w, "help")->trigger();
+    return help.files.isEmpty() ? QString() : help.files.last();
+}
 
 // Whether a box shows dark text on the given background: the background at the
 // right end of its text area, and dark glyph pixels somewhere in that area
@@ -282,8 +300,9 @@ private slots:
         QCOMPARE(w->centralWidget()->size(), QSize(516, 392));
         // The progress panel and the sort list lie outside the visible area.
         QVERIFY(w->pane()->x() >= w->centralWidget()->width());
-        QVERIFY(w->sortti()->x() >= w->centralWidget()->width());
-        QVERIFY(w->sortti()->isSortingEnabled());
+        auto* sortti = w->findChild<QListWidget*>("sortti");
+        QVERIFY(sortti->x() >= w->centralWidget()->width());
+        QVERIFY(sortti->isSortingEnabled());
         w->hide();
     }
 
@@ -312,15 +331,23 @@ private slots:
     {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("checked");
-        QTest::newRow("dms.ini") << "Asetustiedosto=dms.ini\r\n" << "dms";
-        QTest::newRow("Dms.INI") << "Asetustiedosto=Dms.INI\r\n" << "dms";
-        QTest::newRow("gsm.ini") << "asetustiedosto = gsm.ini\r\n" << "gsm";
+        QTest::newRow("dms.ini") << "Asetustiedosto=dms.ini\r\n"
+                                 << "dms";
+        QTest::newRow("Dms.INI") << "Asetustiedosto=Dms.INI\r\n"
+                                 << "dms";
+        QTest::newRow("gsm.ini") << "asetustiedosto = gsm.ini\r\n"
+                                 << "gsm";
         QTest::newRow("DTP2.ini") << "Asetustiedosto=DTP2.ini\r\n" << QString::fromUtf8("molähetys");
-        QTest::newRow("tcp.ini") << "ASETUSTIEDOSTO=tcp.ini\r\n" << "tcp";
-        QTest::newRow("asetus.ini") << "Asetustiedosto=asetus.ini\r\n" << "omatasetukset";
-        QTest::newRow("tc") << "Asetustiedosto=tc\r\n" << "omatasetukset";
-        QTest::newRow("missing") << "" << "omatasetukset";
-        QTest::newRow("first duplicate wins") << "Asetustiedosto=gsm.ini\r\nAsetustiedosto=dms.ini\r\n" << "gsm";
+        QTest::newRow("tcp.ini") << "ASETUSTIEDOSTO=tcp.ini\r\n"
+                                 << "tcp";
+        QTest::newRow("asetus.ini") << "Asetustiedosto=asetus.ini\r\n"
+                                    << "omatasetukset";
+        QTest::newRow("tc") << "Asetustiedosto=tc\r\n"
+                            << "omatasetukset";
+        QTest::newRow("missing") << ""
+                                 << "omatasetukset";
+        QTest::newRow("first duplicate wins") << "Asetustiedosto=gsm.ini\r\nAsetustiedosto=dms.ini\r\n"
+                                              << "gsm";
     }
     void startUpChecksTheStoredProfile()
     {
@@ -342,7 +369,7 @@ private slots:
         env.conf.write("lumora.ini", cp1252::encode("[LUMORA]\nPOLKU = " + env.data.path().chopped(1) +
                                                     "\nasetustiedosto = TCP.INI\nL\u00e4hett\u00e4j\u00e4 = 0401 \n"));
         auto w = env.load();
-        QCOMPARE(w->helpFile(), env.data.file("lumora.hlp"));
+        QCOMPARE(helpFileOf(*w, env.help), env.data.file("lumora.hlp"));
         QCOMPARE(checkedProfiles(*w), QStringList{"tcp"});
         QCOMPARE(w->senderText(), QString("0401"));
     }
@@ -382,7 +409,7 @@ private slots:
         auto w = env.load();
         const QString folder = home.path() + "lumora/";
         QCOMPARE(appPaths().dataFolder, folder);
-        QVERIFY(w->helpFile().startsWith(folder));
+        QVERIFY(helpFileOf(*w, env.help).startsWith(folder));
         QCOMPARE(QFileInfo(folder).permissions() & 0x0077, QFileDevice::Permissions());
         QVERIFY(QFile::exists(folder + "gsm.ini")); // the first-run step's presets
         QVERIFY(QFile::exists(folder + "vastaan.dat"));
@@ -448,7 +475,7 @@ private slots:
 
     void scrollMaximumFromTheDirectoryFile_data()
     {
-        QTest::addColumn<int>("bytes");  // -1: no file
+        QTest::addColumn<int>("bytes"); // -1: no file
         QTest::addColumn<int>("maximum");
         QTest::newRow("missing") << -1 << 0;
         QTest::newRow("0 bytes") << 0 << 0;
@@ -465,8 +492,8 @@ private slots:
         if (bytes >= 0)
             env.data.write("vastaan.dat", QByteArray(bytes, ' '));
         auto w = env.load();
-        QCOMPARE(w->VScroll1()->maximum(), maximum);
-        QCOMPARE(w->VScroll1()->minimum(), 0);
+        QCOMPARE(w->recipientGrid()->VScroll1()->maximum(), maximum);
+        QCOMPARE(w->recipientGrid()->VScroll1()->minimum(), 0);
         QCOMPARE(env.boxes.count(), 0);
     }
 
@@ -484,7 +511,7 @@ private slots:
         QVERIFY(env.boxes.last().text.contains(env.data.file("vastaan.dat")));
         QCOMPARE(env.boxes.last().caption, QString("Lumora"));
         QCOMPARE(int(env.boxes.last().buttons), int(MsgButtons::Ok));
-        w.lähettäjä()->setText("999");
+        lähettäjä(w)->setText("999");
         w.close();
         QCOMPARE(env.iniBytes(), before);
         QCOMPARE(ended.count(), 0);
@@ -575,7 +602,7 @@ private slots:
         double firstSeen = -1;
         double lastSeen = -1;
         env.clock.onYield([&] {
-            tietoa* box = w.aboutBox();
+            tietoa* box = aboutBox(w);
             if (box && box->isVisible()) {
                 seenVisible = true;
                 if (firstSeen < 0)
@@ -591,14 +618,14 @@ private slots:
         QVERIFY(seenVisible);
         QVERIFY(lastSeen - firstSeen >= 1.9);
         QVERIFY(!buttonShown);
-        QVERIFY(!w.aboutBox()->isVisible());
+        QVERIFY(!aboutBox(w)->isVisible());
     }
 
     void aboutBoxFromTheMenuShowsItsButton()
     {
         Env env;
         auto w = env.load();
-        tietoa* box = w->aboutBox();
+        tietoa* box = aboutBox(*w);
         QVERIFY(box->aboutText().startsWith(kSwedish ? "Detta program" : QString::fromUtf8("Tämä ohjelma")));
         QVERIFY(box->aboutText().endsWith(QChar(13) + QString("1996-1999 ") + pick("Versio 3.0", "Version 3.0")));
         bool wasModal = false;
@@ -621,11 +648,15 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("file");
-        QTest::newRow("tcp") << "tcp" << "tcp.ini";
-        QTest::newRow("dms") << "dms" << "dms.ini";
-        QTest::newRow("gsm") << "gsm" << "gsm.ini";
+        QTest::newRow("tcp") << "tcp"
+                             << "tcp.ini";
+        QTest::newRow("dms") << "dms"
+                             << "dms.ini";
+        QTest::newRow("gsm") << "gsm"
+                             << "gsm.ini";
         QTest::newRow("molähetys") << QString::fromUtf8("molähetys") << "DTP2.ini";
-        QTest::newRow("omatasetukset") << "omatasetukset" << "asetus.ini";
+        QTest::newRow("omatasetukset") << "omatasetukset"
+                                       << "asetus.ini";
     }
     void profileItemsRewriteTheIndexFile()
     {
@@ -634,12 +665,12 @@ private slots:
         Env env("; kept comment\r\nAsetustiedosto=dms.ini\r\nNimimerkki=Pekka\r\n[Muu]\r\nx=1\r\n");
         env.data.write("tcp.ini", "[Asetukset]\r\n");
         auto w = env.load();
-        item(*w, name.toUtf8().constData())->trigger();
+        item(*w, name)->trigger();
         QCOMPARE(checkedProfiles(*w), QStringList{name});
         QCOMPARE(env.ini(), QString("[Lumora]\r\npolku=" + env.data.path() + "\r\n; kept comment\r\nAsetustiedosto=" +
                                     file + "\r\nNimimerkki=Pekka\r\n[Muu]\r\nx=1\r\n"));
         // Choosing the checked item again keeps it checked.
-        item(*w, name.toUtf8().constData())->trigger();
+        item(*w, name)->trigger();
         QCOMPARE(checkedProfiles(*w), QStringList{name});
         QCOMPARE(int(w->checkedProfile()), int(profileForStoredName(file)));
     }
@@ -649,21 +680,21 @@ private slots:
         Env env("Asetustiedosto=dms.ini\r\n");
         env.data.write("tcp.ini", "[Asetukset]\r\n");
         auto w = env.load();
-        w->lähettäjä()->setText("0401234567");
-        w->viesti()->setPlainText(QString(155, 'x'));
+        lähettäjä(*w)->setText("0401234567");
+        viesti(*w)->setPlainText(QString(155, 'x'));
         QCOMPARE(label4(*w), counter(5));
         QCOMPARE(env.boxes.count(), 0);
 
         item(*w, "tcp")->trigger();
         QCOMPARE(env.boxes.count(), 1);
         QCOMPARE(env.boxes.last().text, warning(150));
-        QCOMPARE(w->viesti()->toPlainText(), QString(150, 'x'));
+        QCOMPARE(viesti(*w)->toPlainText(), QString(150, 'x'));
         QCOMPARE(label4(*w), counter(0));
 
         // Leaving the TCP profile frees the sender number's room at once.
-        item(*w, QString::fromUtf8("molähetys").toUtf8().constData())->trigger();
+        item(*w, "molähetys")->trigger();
         QCOMPARE(label4(*w), counter(10));
-        QTest::keyClick(w->viesti(), Qt::Key_Backspace);
+        QTest::keyClick(viesti(*w), Qt::Key_Backspace);
         QCOMPARE(label4(*w), counter(11));
         item(*w, "tcp")->trigger();
         QCOMPARE(label4(*w), counter(1));
@@ -677,12 +708,12 @@ private slots:
         Env env;
         env.data.write("tcp.ini", "[Asetukset]\r\n");
         auto w = env.load();
-        w->lähettäjä()->setText(QString(170, '4'));
-        w->viesti()->setPlainText("abc");
+        lähettäjä(*w)->setText(QString(170, '4'));
+        viesti(*w)->setPlainText("abc");
         item(*w, "tcp")->trigger();
         QCOMPARE(env.boxes.count(), 1);
         QCOMPARE(env.boxes.last().text, warning(0));
-        QCOMPARE(w->viesti()->toPlainText(), QString());
+        QCOMPARE(viesti(*w)->toPlainText(), QString());
         QCOMPARE(label4(*w), counter(0));
     }
 
@@ -691,20 +722,20 @@ private slots:
         Env env;
         auto w = env.load();
         // Pasting 300 characters at once.
-        w->viesti()->insertPlainText(QString(300, 'p'));
+        viesti(*w)->insertPlainText(QString(300, 'p'));
         QCOMPARE(env.boxes.count(), 1);
         QCOMPARE(env.boxes.last().text, warning(160));
         QCOMPARE(env.boxes.last().caption, QString("Lumora"));
         QCOMPARE(int(env.boxes.last().icon), int(MsgIcon::Exclamation));
-        QCOMPARE(w->viesti()->toPlainText(), QString(160, 'p'));
+        QCOMPARE(viesti(*w)->toPlainText(), QString(160, 'p'));
         QCOMPARE(label4(*w), counter(0));
         // Typing one more character at the end.
-        w->viesti()->moveCursor(QTextCursor::End);
-        QTest::keyClicks(w->viesti(), "q");
+        viesti(*w)->moveCursor(QTextCursor::End);
+        QTest::keyClicks(viesti(*w), "q");
         QCOMPARE(env.boxes.count(), 2);
-        QCOMPARE(w->viesti()->toPlainText(), QString(160, 'p'));
+        QCOMPARE(viesti(*w)->toPlainText(), QString(160, 'p'));
         // Deleting frees room again.
-        QTest::keyClick(w->viesti(), Qt::Key_Backspace);
+        QTest::keyClick(viesti(*w), Qt::Key_Backspace);
         QCOMPARE(label4(*w), counter(1));
         QCOMPARE(env.boxes.count(), 2);
     }
@@ -713,9 +744,9 @@ private slots:
     {
         Env env;
         auto w = env.load();
-        QTest::keyClicks(w->viesti(), "ab");
-        QTest::keyClick(w->viesti(), Qt::Key_Return);
-        QTest::keyClicks(w->viesti(), "cd");
+        QTest::keyClicks(viesti(*w), "ab");
+        QTest::keyClick(viesti(*w), Qt::Key_Return);
+        QTest::keyClicks(viesti(*w), "cd");
         QCOMPARE(label4(*w), counter(154));
         QCOMPARE(w->messageText(), QString("ab\r\ncd"));
         w->setMessageText("Pekka/\r\n" + QString(150, 'x'));
@@ -723,15 +754,85 @@ private slots:
         QCOMPARE(env.boxes.count(), 0);
     }
 
+    // The note on the counter's line names the characters the checked profile's
+    // transport will not carry as typed, as they are typed and when the profile
+    // changes; it is hidden when nothing is lost.
+    void noteNamesCharactersThatWillNotArrive_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("then"); // the profile item chosen next
+        QTest::addColumn<QString>("noteBefore");
+        QTest::addColumn<QString>("noteAfter");
+        const QString none;
+        QTest::newRow("all arrive") << "Hei kaikki"
+                                    << "tcp" << none << none;
+        QTest::newRow("dial-up, then gateway")
+            << QString::fromUtf8("a{b}c€") << "tcp"
+            << pick("Merkit {, } ja € eivät mene perille sellaisinaan", "Tecknen {, } och € kommer inte fram som de är")
+            << pick("Merkki { ei mene perille sellaisenaan", "Tecknet { kommer inte fram som det är");
+        QTest::newRow("gateway frees the brace")
+            << "a}b"
+            << "tcp" << pick("Merkki } ei mene perille sellaisenaan", "Tecknet } kommer inte fram som det är") << none;
+        QTest::newRow("emoji, then the card")
+            << QString::fromUtf8("Hi \U0001F600") << QString::fromUtf8("molähetys")
+            << pick("Merkki \U0001F600 ei mene perille sellaisenaan", "Tecknet \U0001F600 kommer inte fram som det är")
+            << pick("Merkki \U0001F600 ei mene perille sellaisenaan", "Tecknet \U0001F600 kommer inte fram som det är");
+    }
+    void noteNamesCharactersThatWillNotArrive()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, then);
+        QFETCH(QString, noteBefore);
+        QFETCH(QString, noteAfter);
+        Env env("Asetustiedosto=dms.ini\r\n");
+        env.data.write("tcp.ini", "[Asetukset]\r\n");
+        auto w = env.load();
+        QLabel* note = label(*w, "huomautus");
+        QVERIFY(note && note->isHidden());
+        viesti(*w)->insertPlainText(typed);
+        QCOMPARE(note->text(), noteBefore);
+        QCOMPARE(note->isHidden(), noteBefore.isEmpty());
+        item(*w, then)->trigger();
+        QCOMPARE(note->text(), noteAfter);
+        QCOMPARE(note->isHidden(), noteAfter.isEmpty());
+        // Emptying the box takes the note away.
+        viesti(*w)->clear();
+        QVERIFY(note->isHidden());
+        QCOMPARE(env.boxes.count(), 0);
+    }
+
+    // A note longer than its room is cut before the counter, whole in its tooltip.
+    void longNoteStopsBeforeTheCounter()
+    {
+        Env env("Asetustiedosto=dms.ini\r\n");
+        auto w = env.load();
+        w->setMessageText(QString::fromUtf8("{}€‰ŠŒŽšœžŸ¤¦¨´¸¼½¾"));
+        QLabel* note = label(*w, "huomautus");
+        QVERIFY(!note->isHidden());
+        QVERIFY2(note->toolTip().startsWith(pick("Merkit {, }, €", "Tecknen {, }, €")), qPrintable(note->toolTip()));
+        QVERIFY(note->text().endsWith(QChar(0x2026)));
+        QCOMPARE(note->y(), label(*w, "Label4")->y());
+        QVERIFY(note->geometry().right() < label(*w, "Label4")->x());
+        QVERIFY(note->x() >= label(*w, "Label1")->x());
+    }
+
     void closingStoresTheSenderNumber_data()
     {
         QTest::addColumn<QString>("how");
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("stored");  // empty: key removed
-        QTest::newRow("menu") << "lope" << "  0401234567 " << "0401234567";
-        QTest::newRow("button") << "Command3D3" << "358401" << "358401";
-        QTest::newRow("close box") << "close" << "0409" << "0409";
-        QTest::newRow("cleared field removes the key") << "lope" << "   " << "";
+        QTest::addColumn<QString>("stored"); // empty: key removed
+        QTest::newRow("menu") << "lope"
+                              << "  0401234567 "
+                              << "0401234567";
+        QTest::newRow("button") << "Command3D3"
+                                << "358401"
+                                << "358401";
+        QTest::newRow("close box") << "close"
+                                   << "0409"
+                                   << "0409";
+        QTest::newRow("cleared field removes the key") << "lope"
+                                                       << "   "
+                                                       << "";
     }
     void closingStoresTheSenderNumber()
     {
@@ -742,7 +843,7 @@ private slots:
         auto w = env.load();
         QCOMPARE(w->senderText(), QString("111"));
         QSignalSpy ended(w.get(), &gsm::ended);
-        w->lähettäjä()->setText(typed);
+        lähettäjä(*w)->setText(typed);
         w->show();
         if (how == "lope")
             item(*w, "lope")->trigger();
@@ -795,7 +896,7 @@ private slots:
         QVERIFY(!w->findChild<QWidget*>("asetukset")->isVisible());
         QCOMPARE(activeProfilePath(), env.data.file("gsm.ini"));
         // Nor can the sender number when the window closes.
-        w->lähettäjä()->setText("0409999999");
+        lähettäjä(*w)->setText("0409999999");
         w->Form_Unload();
         QCOMPARE(reports(), 2);
         QCOMPARE(env.iniBytes(), before);
@@ -821,8 +922,10 @@ private slots:
         QTest::newRow("main window") << "gsm" << QString();
         QTest::newRow("About box") << "tietoa" << QString();
         QTest::newRow("settings") << "asetukset" << pick("asetukset", "installningar");
-        QTest::newRow("TCP/IP") << "TCPIP" << "tcpip";
-        QTest::newRow("password") << "sala" << "tcpip";
+        QTest::newRow("TCP/IP") << "TCPIP"
+                                << "tcpip";
+        QTest::newRow("password") << "sala"
+                                  << "tcpip";
         QTest::newRow("nickname") << "nmerkki" << pick("nimimerkki", "signatur");
         QTest::newRow("standard messages") << "vakiov" << pick("vakioviestit", "standard");
         QTest::newRow("log") << "Loki" << pick("loki", "logg");
@@ -875,9 +978,8 @@ private slots:
         for (const QString& f : files)
             env.data.write(f, "<p>" + f.toUtf8() + "</p>");
         auto w = env.load();
-        QCOMPARE(w->helpFile(), env.data.file(opened));
-        item(*w, "help")->trigger();
-        QCOMPARE(env.help.files, QStringList{env.data.file(opened)});
+        QCOMPARE(helpFileOf(*w, env.help), env.data.file(opened));
+        QCOMPARE(env.help.files.size(), 1);
     }
 
     void windowsShowTheProgramIcon()
@@ -888,7 +990,7 @@ private slots:
         QVERIFY(!w->windowIcon().pixmap(32, 32).isNull());
         const qint64 key = w->windowIcon().cacheKey();
         for (QWidget* dialog : {static_cast<QWidget*>(w->settingsDialog()), static_cast<QWidget*>(w->tcpipDialog()),
-                                static_cast<QWidget*>(w->aboutBox())})
+                                static_cast<QWidget*>(aboutBox(*w))})
             QCOMPARE(dialog->windowIcon().cacheKey(), key);
     }
 
@@ -926,8 +1028,8 @@ private slots:
         w->show();
         QWidget* shown = nullptr;
         if (box == "viesti") {
-            w->viesti()->setPlainText("Hei kaikki");
-            shown = w->viesti()->viewport();
+            viesti(*w)->setPlainText("Hei kaikki");
+            shown = viesti(*w)->viewport();
         } else if (box.startsWith("grid")) {
             RecipientGrid* grid = w->recipientGrid();
             for (int row : {0, 1}) {
@@ -941,15 +1043,16 @@ private slots:
             dialog->Form_Load();
             dialog->show();
             auto rows = dialog->findChildren<QLineEdit*>("text1");
-            std::sort(rows.begin(), rows.end(),
-                      [](QLineEdit* a, QLineEdit* b) { return a->property("index").toInt() < b->property("index").toInt(); });
+            std::sort(rows.begin(), rows.end(), [](QLineEdit* a, QLineEdit* b) {
+                return a->property("index").toInt() < b->property("index").toInt();
+            });
             rows[0]->setText("Kokous alkaa");
             rows[1]->setText("Tervetuloa");
             dialog->text1_Click(0);
             shown = rows[box.back().digitValue()];
         } else {
-            w->lähettäjä()->setText("0401234567");
-            shown = w->lähettäjä();
+            lähettäjä(*w)->setText("0401234567");
+            shown = lähettäjä(*w);
         }
         QVERIFY(darkTextOn(shown, background));
         w->hide();
@@ -959,21 +1062,18 @@ private slots:
     {
         Env env;
         gsm w;
-        QVERIFY(!w.firstActivationPending());
         QCOMPARE(w.Form_Load(), gsm::LoadResult::Running);
-        QVERIFY(w.firstActivationPending());
-        w.viesti()->setPlainText("Pekka/");
-        w.viesti()->moveCursor(QTextCursor::Start);
+        viesti(w)->setPlainText("Pekka/");
+        viesti(w)->moveCursor(QTextCursor::Start);
         w.show();
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));
-        QTRY_VERIFY(!w.firstActivationPending());
-        QCOMPARE(w.focusWidget(), w.viesti());
-        QCOMPARE(w.viesti()->textCursor().selectedText(), QString("Pekka/"));
+        QTRY_COMPARE(viesti(w)->textCursor().selectedText(), QString("Pekka/"));
+        QCOMPARE(w.focusWidget(), viesti(w));
         // Later activations leave the caret alone.
-        w.viesti()->moveCursor(QTextCursor::Start);
+        viesti(w)->moveCursor(QTextCursor::Start);
         w.Form_Activate();
-        QCOMPARE(w.viesti()->textCursor().selectedText(), QString());
+        QCOMPARE(viesti(w)->textCursor().selectedText(), QString());
         w.hide();
     }
 
@@ -981,12 +1081,10 @@ private slots:
     {
         Env env;
         gsm w;
-        w.setSendCancelFlag(true);
         QCOMPARE(w.Form_Load(), gsm::LoadResult::Running);
-        QVERIFY(!w.sendCancelFlag());
-        QCOMPARE(w.focusWidget(), w.viesti());
+        QCOMPARE(w.focusWidget(), viesti(w));
         QVERIFY(w.paneeli()->isEnabled());
-        QCOMPARE(w.List1()->count(), 0);
+        QCOMPARE(w.pane()->List1()->count(), 0);
     }
 };
 

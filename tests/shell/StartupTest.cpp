@@ -1,4 +1,5 @@
 #include "shell/Startup.h"
+
 #include "support/TempDir.h"
 
 #include <QDir>

@@ -20,7 +20,11 @@ public:
     const QList<MessageRequest>& shown() const { return m_shown; }
     int count() const { return int(m_shown.size()); }
     const MessageRequest& last() const { return m_shown.last(); }
-    void clear() { m_shown.clear(); m_script.clear(); }
+    void clear()
+    {
+        m_shown.clear();
+        m_script.clear();
+    }
 
 private:
     QList<MsgAnswer> m_script;

@@ -7,7 +7,7 @@
 class TempDir {
 public:
     TempDir();
-    QString path() const;               // ends in "/"
+    QString path() const; // ends in "/"
     QString file(const QString& name) const { return path() + name; }
     void write(const QString& name, const QByteArray& bytes) const;
     QByteArray read(const QString& name) const;

@@ -12,10 +12,7 @@
 
 namespace {
 volatile std::sig_atomic_t g_stop = 0;
-void onSignal(int)
-{
-    g_stop = 1;
-}
+void onSignal(int) { g_stop = 1; }
 
 QSet<QByteArray> bytesOf(const QStringList& values)
 {
@@ -34,8 +31,7 @@ int main(int argc, char** argv)
     parser.setApplicationDescription("Plays a Nokia Cellular Data Card DTP-2 on a pseudo-terminal.");
     parser.addHelpOption();
     const QCommandLineOption refuseSca("refuse-sca", "Answer \"SCA=\"NUMBER with ERROR.", "NUMBER");
-    const QCommandLineOption noPrompt("no-prompt-for", "Give no message prompt for recipient NUMBER.",
-                                      "NUMBER");
+    const QCommandLineOption noPrompt("no-prompt-for", "Give no message prompt for recipient NUMBER.", "NUMBER");
     const QCommandLineOption errorAfter("error-after-message", "Answer every message with ERROR.");
     const QCommandLineOption errorAfterFor("error-after-message-for", "Answer messages to NUMBER with ERROR.",
                                            "NUMBER");

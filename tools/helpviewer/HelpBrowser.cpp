@@ -48,7 +48,6 @@ QVariant HelpBrowser::loadResource(int type, const QUrl& name)
 
 QString HelpBrowser::messagePage(const QString& title, const QString& text) const
 {
-    return QStringLiteral(
-               "<html><head><title>%1</title></head><body><h2>%1</h2><p>%2</p><p>%3</p></body></html>")
+    return QStringLiteral("<html><head><title>%1</title></head><body><h2>%1</h2><p>%2</p><p>%3</p></body></html>")
         .arg(title.toHtmlEscaped(), text, m_texts.whereHelpLives.toHtmlEscaped());
 }

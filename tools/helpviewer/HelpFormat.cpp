@@ -35,9 +35,8 @@ QString declaredCharset(const QByteArray& bytes)
 {
     if (bytes.startsWith(kUtf8Bom))
         return QStringLiteral("utf-8");
-    static const QRegularExpression charset(
-        QStringLiteral(R"(<meta[^>]*charset\s*=\s*["']?\s*([A-Za-z0-9_:.-]+))"),
-        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression charset(QStringLiteral(R"(<meta[^>]*charset\s*=\s*["']?\s*([A-Za-z0-9_:.-]+))"),
+                                            QRegularExpression::CaseInsensitiveOption);
     const auto match = charset.match(head(bytes));
     if (!match.hasMatch())
         return {};
@@ -46,8 +45,8 @@ QString declaredCharset(const QByteArray& bytes)
         return QStringLiteral("utf-8");
     // Pages that say Latin-1 are Windows-1252 in practice; browsers read them so too.
     if (name == QLatin1String("windows-1252") || name == QLatin1String("cp1252") ||
-        name == QLatin1String("iso-8859-1") || name == QLatin1String("latin1") ||
-        name == QLatin1String("us-ascii") || name == QLatin1String("ascii"))
+        name == QLatin1String("iso-8859-1") || name == QLatin1String("latin1") || name == QLatin1String("us-ascii") ||
+        name == QLatin1String("ascii"))
         return QStringLiteral("windows-1252");
     return {};
 }

@@ -54,8 +54,7 @@ HelpRequest parseHelpArguments(const QStringList& args)
 
 QString helpUsage()
 {
-    return QStringLiteral(
-        "usage: lumora-help [--lang fi|sv] [--topic NAME] FILE\n"
-        "       lumora-help [--lang fi|sv] --guide\n"
-        "Shows a Lumora help file (HTML, Windows-1252 or UTF-8), or the guide to using help.\n");
+    return QStringLiteral("usage: lumora-help [--lang fi|sv] [--topic NAME] FILE\n"
+                          "       lumora-help [--lang fi|sv] --guide\n"
+                          "Shows a Lumora help file (HTML, Windows-1252 or UTF-8), or the guide to using help.\n");
 }

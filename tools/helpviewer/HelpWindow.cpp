@@ -13,8 +13,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 
-HelpWindow::HelpWindow(const QString& language, QWidget* parent)
-    : QMainWindow(parent), m_texts(viewerTexts(language))
+HelpWindow::HelpWindow(const QString& language, QWidget* parent) : QMainWindow(parent), m_texts(viewerTexts(language))
 {
     setObjectName(QStringLiteral("HelpWindow"));
     setWindowIcon(lumoraIcon());
@@ -59,10 +58,8 @@ HelpWindow::HelpWindow(const QString& language, QWidget* parent)
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), m_find, nullptr, nullptr, Qt::WidgetShortcut),
             &QShortcut::activated, m_browser, qOverload<>(&QWidget::setFocus));
 
-    connect(new QShortcut(QKeySequence::ZoomIn, this), &QShortcut::activated, this,
-            [this] { m_browser->zoomIn(); });
-    connect(new QShortcut(QKeySequence::ZoomOut, this), &QShortcut::activated, this,
-            [this] { m_browser->zoomOut(); });
+    connect(new QShortcut(QKeySequence::ZoomIn, this), &QShortcut::activated, this, [this] { m_browser->zoomIn(); });
+    connect(new QShortcut(QKeySequence::ZoomOut, this), &QShortcut::activated, this, [this] { m_browser->zoomOut(); });
 
     connect(m_browser, &QTextBrowser::sourceChanged, this, &HelpWindow::updateTitle);
     resize(720, 560);

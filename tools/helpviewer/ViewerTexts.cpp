@@ -49,8 +49,7 @@ const ViewerTexts& viewerTexts(const QString& language)
     return language == QLatin1String("sv") ? kSwedish : kFinnish;
 }
 
-QString chooseLanguage(const QString& explicitLanguage, const QString& documentLanguage,
-                       const QString& localeName)
+QString chooseLanguage(const QString& explicitLanguage, const QString& documentLanguage, const QString& localeName)
 {
     for (const QString& candidate : {explicitLanguage, documentLanguage, localeName})
         if (QString language = supported(candidate); !language.isEmpty())

@@ -24,5 +24,4 @@ const ViewerTexts& viewerTexts(const QString& language);
 
 // explicitLanguage: from --lang; documentLanguage: the help file's own;
 // localeName: e.g. "sv_FI". Each is used only when it is "fi" or "sv".
-QString chooseLanguage(const QString& explicitLanguage, const QString& documentLanguage,
-                       const QString& localeName);
+QString chooseLanguage(const QString& explicitLanguage, const QString& documentLanguage, const QString& localeName);

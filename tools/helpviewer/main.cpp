@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QLocale>
+
 #include <cstdio>
 
 // lumora-help: the help viewer that Lumora starts for its help file and for

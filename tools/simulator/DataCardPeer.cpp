@@ -27,10 +27,7 @@ const QByteArray errorAnswer = "\r\nERROR" + smsPrompt;
 // signs to 0x9F, then six more letters from 0xA0 to 0xA5.
 const char16_t cp437High[] = u"ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜ¢£¥₧ƒáíóúñÑ";
 
-bool isCp437Letter(unsigned char b)
-{
-    return (b >= 0x80 && b <= 0x9A) || (b >= 0xA0 && b <= 0xA5);
-}
+bool isCp437Letter(unsigned char b) { return (b >= 0x80 && b <= 0x9A) || (b >= 0xA0 && b <= 0xA5); }
 
 bool isPhoneNumber(const QByteArray& s)
 {
@@ -183,8 +180,7 @@ QByteArray DataCardPeer::finishMessage()
         else if (b >= 0x80 && !isCp437Letter(b))
             m.problem = QStringLiteral("byte %1 at %2 is not a code page 437 letter").arg(b).arg(i);
     }
-    if (m.problem.isEmpty() &&
-        (m_options.errorAfterEveryMessage || m_options.errorAfterMessageFor.contains(m.to)))
+    if (m.problem.isEmpty() && (m_options.errorAfterEveryMessage || m_options.errorAfterMessageFor.contains(m.to)))
         m.problem = QStringLiteral("refused as told");
 
     m.delivered = m.problem.isEmpty();
@@ -202,8 +198,7 @@ CardPty::CardPty()
     m_slavePath = QString::fromLocal8Bit(ptsname(m_master));
     m_slaveKeep = ::open(m_slavePath.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
     if (m_slaveKeep < 0)
-        throw std::runtime_error(std::string("cannot open the pseudo-terminal's slave: ") +
-                                 std::strerror(errno));
+        throw std::runtime_error(std::string("cannot open the pseudo-terminal's slave: ") + std::strerror(errno));
     // Raw from the start: no echo of the card's answers back to the card and no
     // translation of CR, whatever the program sets when it opens the port.
     termios t{};
@@ -213,10 +208,7 @@ CardPty::CardPty()
     fcntl(m_master, F_SETFL, fcntl(m_master, F_GETFL) | O_NONBLOCK);
 }
 
-CardPty::~CardPty()
-{
-    close();
-}
+CardPty::~CardPty() { close(); }
 
 void CardPty::close()
 {

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+
 #include <functional>
 
 // The card's side of the Nokia Cellular Data Card DTP-2 text dialogue, as the

@@ -1,7 +1,10 @@
 #pragma once
 #include <QByteArray>
 #include <QObject>
+#include <QString>
+
 #include <functional>
+#include <utility>
 
 // A device at the far end of the simulated serial line. The endpoint hands it
 // every byte the program writes and sends on whatever it writes back. One peer
@@ -37,3 +40,16 @@ private:
     Writer m_writer;
     Closer m_closer;
 };
+
+// Looks a mode up by its command-line name in a table of (name, mode) pairs.
+template <typename Mode, std::size_t N>
+bool modeFromName(const std::pair<const char*, Mode> (&names)[N], const QString& name, Mode* out)
+{
+    for (const auto& [n, m] : names) {
+        if (name == QLatin1String(n)) {
+            *out = m;
+            return true;
+        }
+    }
+    return false;
+}

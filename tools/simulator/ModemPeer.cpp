@@ -26,13 +26,7 @@ bool ModemPeer::hostileFromName(const QString& name, Hostile* out)
         {"close-mid-frame", Hostile::CloseMidFrame},
         {"close-after-answer", Hostile::CloseAfterAnswer},
     };
-    for (const auto& [n, h] : names) {
-        if (name == QLatin1String(n)) {
-            *out = h;
-            return true;
-        }
-    }
-    return false;
+    return modeFromName(names, name, out);
 }
 
 bool ModemPeer::noisy() const
@@ -122,15 +116,13 @@ void ModemPeer::commandLine(const QByteArray& line)
     const int call = ++m_call;
     m_state = State::Dialling;
     switch (m_options.dial) {
-    case Dial::Silent:
-        return;
+    case Dial::Silent: return;
     case Dial::Busy:
         reply("BUSY");
         m_state = State::Command;
         return;
     case Dial::NoCarrier:
-    case Dial::Connect:
-        break;
+    case Dial::Connect: break;
     }
     m_schedule(m_options.connectDelayMs, [this, call] {
         if (call != m_call || m_state != State::Dialling)
@@ -253,14 +245,12 @@ void ModemPeer::frame(const QByteArray& body)
         }
     }
     switch (m_options.answer) {
-    case Answer::None:
-        return;
+    case Answer::None: return;
     case Answer::Garbled:
         // What a noisy line makes of a result: neither result marker survives.
         answer.replace('/', '|');
         break;
-    case Answer::Normal:
-        break;
+    case Answer::Normal: break;
     }
     if (m_options.hostile == Hostile::CloseMidFrame) {
         // The answer breaks off inside its result marker ("/R/3"), the device is

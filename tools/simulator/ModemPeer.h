@@ -4,6 +4,7 @@
 #include <QJsonObject>
 #include <QSet>
 #include <QString>
+
 #include <functional>
 #include <random>
 
@@ -99,6 +100,6 @@ private:
     std::function<void(const QJsonObject&)> m_onAccepted;
     Scheduler m_schedule;
     std::mt19937 m_random;
-    QByteArray m_flood; // non-empty while flooding: what more() hands out
+    QByteArray m_flood;  // non-empty while flooding: what more() hands out
     bool m_deaf = false; // hears nothing any more (a flooding modem)
 };

@@ -52,6 +52,6 @@ private:
     bool m_trace = false;
     QSocketNotifier* m_notifier = nullptr;
     QSocketNotifier* m_writeNotifier = nullptr;
-    QByteArray m_pending; // written by the peer, not yet taken by the pty
+    QByteArray m_pending;   // written by the peer, not yet taken by the pty
     qint64 m_moreBytes = 0; // written on the peer's own account (more()), for the trace
 };

@@ -94,32 +94,15 @@ QString decodeMessage(const QByteArray& amsg)
     QString out;
     for (const char b : codes) {
         switch (static_cast<unsigned char>(b)) {
-        case 91:
-            out += QChar(0x00C4);
-            break;
-        case 123:
-            out += QChar(0x00E4);
-            break;
-        case 92:
-            out += QChar(0x00D6);
-            break;
-        case 124:
-            out += QChar(0x00F6);
-            break;
-        case 14:
-            out += QChar(0x00C5);
-            break;
-        case 15:
-            out += QChar(0x00E5);
-            break;
-        case 17:
-            out += QLatin1Char('_');
-            break;
-        case 2:
-            out += QLatin1Char('$');
-            break;
-        default:
-            out += cp1252::decode(QByteArray(1, b));
+        case 91: out += QChar(0x00C4); break;
+        case 123: out += QChar(0x00E4); break;
+        case 92: out += QChar(0x00D6); break;
+        case 124: out += QChar(0x00F6); break;
+        case 14: out += QChar(0x00C5); break;
+        case 15: out += QChar(0x00E5); break;
+        case 17: out += QLatin1Char('_'); break;
+        case 2: out += QLatin1Char('$'); break;
+        default: out += cp1252::decode(QByteArray(1, b));
         }
     }
     return out;

@@ -24,7 +24,7 @@ struct SubmitRequest {
     QByteArray adc;
     QByteArray oadc;
     QByteArray amsg;
-    QString text;       // the message decoded back from the centre's alphabet
+    QString text; // the message decoded back from the centre's alphabet
     QByteArray error;
     QString errorText;
 };

@@ -158,10 +158,7 @@ public:
     }
 
 private:
-    void error(const QString& detail)
-    {
-        m_server->record({{"event", "error"}, {"detail", detail}});
-    }
+    void error(const QString& detail) { m_server->record({{"event", "error"}, {"detail", detail}}); }
 
     void write(const QByteArray& bytes)
     {
@@ -268,7 +265,7 @@ private:
         if (o.noBindAnswer)
             return;
         if (status != 0) {
-            write(pdu(0x80000000u | kBindTransmitter, status, sequence));  // no body on an error
+            write(pdu(0x80000000u | kBindTransmitter, status, sequence)); // no body on an error
             return;
         }
         m_bound = true;
@@ -348,7 +345,7 @@ private:
         if (o.silent)
             return;
         const QByteArray answer = status == 0 ? pdu(0x80000000u | kSubmitSm, 0, sequence,
-                                                     QByteArray::number(++m_messageIds) + '\0')
+                                                    QByteArray::number(++m_messageIds) + '\0')
                                               : pdu(0x80000000u | kSubmitSm, status, sequence);
         auto send = [this, answer] {
             write(answer);
@@ -388,10 +385,7 @@ SmppTestServer::SmppTestServer(const SmppServerOptions& options, const QString& 
     });
 }
 
-bool SmppTestServer::listen(quint16 port)
-{
-    return m_server.listen(QHostAddress::LocalHost, port);
-}
+bool SmppTestServer::listen(quint16 port) { return m_server.listen(QHostAddress::LocalHost, port); }
 
 void SmppTestServer::record(const QJsonObject& event)
 {
@@ -404,14 +398,14 @@ void SmppTestServer::record(const QJsonObject& event)
 QString decodeGsm(const QByteArray& octets, bool* ok)
 {
     static const char16_t basic[128] = {
-        u'@', 0xA3, u'$', 0xA5, 0xE8, 0xE9, 0xF9, 0xEC, 0xF2, 0xC7, u'\n', 0xD8, 0xF8, u'\r', 0xC5, 0xE5,
-        0x394, u'_', 0x3A6, 0x393, 0x39B, 0x3A9, 0x3A0, 0x3A8, 0x3A3, 0x398, 0x39E, 0, 0xC6, 0xE6, 0xDF, 0xC9,
-        u' ', u'!', u'"', u'#', 0xA4, u'%', u'&', u'\'', u'(', u')', u'*', u'+', u',', u'-', u'.', u'/',
-        u'0', u'1', u'2', u'3', u'4', u'5', u'6', u'7', u'8', u'9', u':', u';', u'<', u'=', u'>', u'?',
-        0xA1, u'A', u'B', u'C', u'D', u'E', u'F', u'G', u'H', u'I', u'J', u'K', u'L', u'M', u'N', u'O',
-        u'P', u'Q', u'R', u'S', u'T', u'U', u'V', u'W', u'X', u'Y', u'Z', 0xC4, 0xD6, 0xD1, 0xDC, 0xA7,
-        0xBF, u'a', u'b', u'c', u'd', u'e', u'f', u'g', u'h', u'i', u'j', u'k', u'l', u'm', u'n', u'o',
-        u'p', u'q', u'r', u's', u't', u'u', u'v', u'w', u'x', u'y', u'z', 0xE4, 0xF6, 0xF1, 0xFC, 0xE0};
+        u'@',  0xA3, u'$',  0xA5,  0xE8,  0xE9,  0xF9,  0xEC,  0xF2,  0xC7,  u'\n', 0xD8, 0xF8, u'\r', 0xC5, 0xE5,
+        0x394, u'_', 0x3A6, 0x393, 0x39B, 0x3A9, 0x3A0, 0x3A8, 0x3A3, 0x398, 0x39E, 0,    0xC6, 0xE6,  0xDF, 0xC9,
+        u' ',  u'!', u'"',  u'#',  0xA4,  u'%',  u'&',  u'\'', u'(',  u')',  u'*',  u'+', u',', u'-',  u'.', u'/',
+        u'0',  u'1', u'2',  u'3',  u'4',  u'5',  u'6',  u'7',  u'8',  u'9',  u':',  u';', u'<', u'=',  u'>', u'?',
+        0xA1,  u'A', u'B',  u'C',  u'D',  u'E',  u'F',  u'G',  u'H',  u'I',  u'J',  u'K', u'L', u'M',  u'N', u'O',
+        u'P',  u'Q', u'R',  u'S',  u'T',  u'U',  u'V',  u'W',  u'X',  u'Y',  u'Z',  0xC4, 0xD6, 0xD1,  0xDC, 0xA7,
+        0xBF,  u'a', u'b',  u'c',  u'd',  u'e',  u'f',  u'g',  u'h',  u'i',  u'j',  u'k', u'l', u'm',  u'n', u'o',
+        u'p',  u'q', u'r',  u's',  u't',  u'u',  u'v',  u'w',  u'x',  u'y',  u'z',  0xE4, 0xF6, 0xF1,  0xFC, 0xE0};
     QString out;
     *ok = true;
     for (int i = 0; i < octets.size(); ++i) {

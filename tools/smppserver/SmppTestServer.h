@@ -24,13 +24,13 @@
 struct SmppServerOptions {
     QString systemId = QStringLiteral("lumora");
     QString password = QStringLiteral("secret");
-    QStringList refusedNumbers;   // answered ESME_RINVDSTADR with an empty body
-    int closeAfter = -1;          // close the connection after answering this many submits
-    int delayMs = 0;              // delay of every submit_sm_resp
-    bool silent = false;          // never answer submit_sm
-    bool noBindAnswer = false;    // never answer a bind
-    bool enquireLink = false;     // send one enquire_link right after a successful bind
-    int throttleFirst = 0;        // answer this many first submits ESME_RTHROTTLED
+    QStringList refusedNumbers; // answered ESME_RINVDSTADR with an empty body
+    int closeAfter = -1;        // close the connection after answering this many submits
+    int delayMs = 0;            // delay of every submit_sm_resp
+    bool silent = false;        // never answer submit_sm
+    bool noBindAnswer = false;  // never answer a bind
+    bool enquireLink = false;   // send one enquire_link right after a successful bind
+    int throttleFirst = 0;      // answer this many first submits ESME_RTHROTTLED
 };
 
 class SmppTestServer : public QObject {

@@ -1,9 +1,12 @@
 #pragma once
 #include "send/SendDriver.h"
+#include "send/SendLines.h"
 #include "send/SendPanel.h"
 #include "send/SerialLine.h"
+#include "send/Transport.h"
 
 #include <QStringList>
+
 #include <functional>
 
 // Records what the send does to the progress panel.
@@ -52,6 +55,7 @@ public:
     QString sender = QStringLiteral("0501234567");
     Profile profile = Profile::Gsm;
     SettingsControlTexts texts;
+    TcpipControlTexts tcpip;
 
     FakeForm()
     {
@@ -67,33 +71,51 @@ public:
     QString lähettäjä() const override { return sender; }
     Profile checkedProfile() const override { return profile; }
     SettingsControlTexts controlTexts() const override { return texts; }
+    TcpipControlTexts tcpipTexts() const override { return tcpip; }
 };
 
 class FakeRecipients : public RecipientSource {
 public:
-    QList<DirectoryEntry> records;
+    QList<Recipient> records;
     int flushes = 0;
 
     // Adds a record padded as on file.
     void add(const QString& name, const QString& number, bool marked = true)
     {
-        records.append({number.leftJustified(20), name.leftJustified(50), marked});
+        Recipient r;
+        r.number = number.leftJustified(20);
+        r.name = name.leftJustified(50);
+        r.marked = marked;
+        r.index = int(records.size());
+        records.append(r);
     }
     int flushAndCountMarked() override
     {
         ++flushes;
         int n = 0;
-        for (const DirectoryEntry& e : records)
-            n += e.marked ? 1 : 0;
+        for (const Recipient& r : records)
+            n += r.marked ? 1 : 0;
         return n;
     }
-    QList<DirectoryEntry> entries() override { return records; }
+    QList<Recipient> entries() override { return records; }
 };
 
+// Keeps the lines; saveLog() keeps a copy of them as the saved file, or fails
+// with `saveProblem` when that is set.
 class FakeLog : public LogSink {
 public:
     QStringList lines;
+    QStringList saved;
+    int saves = 0;
+    QString saveProblem;
     void AppendLogLine(const QString& line) override { lines.append(line); }
+    QString saveLog() override
+    {
+        ++saves;
+        if (saveProblem.isEmpty())
+            saved = lines;
+        return saveProblem;
+    }
 };
 
 // A serial line that can never be opened (a port that does not exist).
@@ -104,4 +126,13 @@ public:
     bool isOpen() const override { return false; }
     void output(const QByteArray&) override { throw CommError("closed"); }
     QByteArray input() override { throw CommError("closed"); }
+};
+
+// The result lines a transport reports, composed as the driver composes them.
+struct ReportedLines {
+    QStringList lines;
+    OutcomeReport report()
+    {
+        return [this](const Recipient& r, SendOutcome o) { lines.append(resultLine(o, r.name, r.number)); };
+    }
 };

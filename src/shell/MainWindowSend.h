@@ -1,16 +1,17 @@
 #pragma once
 #include "send/DirectoryFileRecipients.h"
-#include "send/PaneSendPanel.h"
 #include "send/SendDriver.h"
 #include "send/SerialLine.h"
+#include "send/TcpSend.h"
 
 class gsm;
 
 // The send as the main window runs it: Send (`lähetä`) and the progress panel's
-// button (`nappi`) drive a SendDriver over the window's panel widgets, its
+// button (`nappi`) drive a SendDriver over the window's progress panel, its
 // message and sender fields, its check-marked profile, the loaded settings
-// dialog, its serial component, the recipient grid's directory and the send log.
-class MainWindowSend : public SendForm, public LogSink, public OtherTransports {
+// dialogs, its serial component (dial-up and data card), the gateway library,
+// the recipient grid's directory and the send log.
+class MainWindowSend : public SendForm, public LogSink {
 public:
     explicit MainWindowSend(gsm& window);
 
@@ -22,19 +23,14 @@ public:
     QString lähettäjä() const override;
     Profile checkedProfile() const override;
     SettingsControlTexts controlTexts() const override;
+    TcpipControlTexts tcpipTexts() const override;
     void AppendLogLine(const QString& line) override;
-
-    // The TCP profile: the gateway password, then one gateway call for all.
-    bool obtainPassword(const QString& profileFile) override;
-    void sendThroughGateway(SendDriver& driver, const QString& profileFile) override;
-    // The DTP profile: the data card's dialogue on the window's serial component.
-    void sendThroughDataCard(SendDriver& driver) override;
+    QString saveLog() override;
 
 private:
     gsm& m_window;
-    PaneSendPanel m_panel;
     Comm1Line m_line;
     DirectoryFileRecipients m_recipients;
+    GatewaySend m_gateway;
     SendDriver m_driver;
-    QString m_password;
 };

@@ -1,4 +1,5 @@
-#include "send/Comm1.h"
+#include "platform/Comm1.h"
+
 #include "platform/PtyPair.h"
 #include "support/TempDir.h"
 
@@ -55,6 +56,14 @@ private slots:
         QCOMPARE(comm.devicePath(), QString("/dev/ttyACM0"));
         comm.CommPort(3);
         QCOMPARE(comm.devicePath(), QString("/dev/ttyS2"));
+
+        // A component made without an index file follows the default one.
+        Comm1 unbound;
+        unbound.CommPort(2);
+        Comm1::setDefaultIndexFile(d.file("lumora.ini"));
+        QCOMPARE(unbound.devicePath(), QString("/dev/ttyUSB0"));
+        Comm1::setDefaultIndexFile(QString());
+        QCOMPARE(unbound.devicePath(), QString("/dev/ttyS1"));
     }
 
     void portNumberOutsideOneToFour_data()

@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+
 #include <memory>
 #include <stdexcept>
 
@@ -17,7 +18,8 @@ public:
 // The one serial port of the program, used by polling only. The port number
 // (1 to 4, "COM1" to "COM4") maps to a device path through section
 // "Sarjaportit" of the index file, keys "COM1" to "COM4" (default /dev/ttyS0 to
-// /dev/ttyS3).
+// /dev/ttyS3). A component made without an index file uses the default one,
+// which the program sets together with its paths (setAppPaths).
 //
 // Contract: nothing here blocks. Output() queues bytes and returns; Input()
 // returns at once every byte received since the previous read (InputLen 0).
@@ -30,19 +32,21 @@ public:
     Comm1& operator=(const Comm1&) = delete;
 
     void setIndexFile(const QString& indexFile);
+    // The index file of every component made without one of its own.
+    static void setDefaultIndexFile(const QString& indexFile);
 
-    void CommPort(short port);               // throws CommError for a port outside 1..4 or while open
+    void CommPort(short port); // throws CommError for a port outside 1..4 or while open
     short CommPort() const;
-    void Settings(const QString& settings);  // "9600,N,8,1"; throws CommError when malformed
+    void Settings(const QString& settings); // "9600,N,8,1"; throws CommError when malformed
     QString Settings() const;
-    void Handshaking(int mode);              // 0 none, 1 XON/XOFF, 2 RTS, 3 RTS and XON/XOFF
+    void Handshaking(int mode); // 0 none, 1 XON/XOFF, 2 RTS, 3 RTS and XON/XOFF
     int Handshaking() const;
     void InputLen(short n);
     short InputLen() const;
-    void PortOpen(bool open);                // opening throws CommError when the device cannot be opened
+    void PortOpen(bool open); // opening throws CommError when the device cannot be opened
     bool PortOpen() const;
-    void Output(const QByteArray& bytes);    // throws CommError when the port is closed
-    QByteArray Input();                      // throws CommError when the port is closed
+    void Output(const QByteArray& bytes); // throws CommError when the port is closed
+    QByteArray Input();                   // throws CommError when the port is closed
 
     // The device path the current port number maps to.
     QString devicePath() const;
@@ -54,5 +58,5 @@ private:
     int m_handshaking = 0;
     short m_inputLen = 0;
     std::unique_ptr<SerialDevice> m_device;
-    QByteArray m_received;  // read from the device but not yet handed out (InputLen > 0)
+    QByteArray m_received; // read from the device but not yet handed out (InputLen > 0)
 };

@@ -1,14 +1,19 @@
-#include "send/Comm1.h"
+#include "platform/Comm1.h"
 
+#include "platform/IniFile.h"
 #include "platform/SerialDevice.h"
-#include "settings/Profiles.h"
-#include "settings/SettingsStore.h"
 
 #include <QStringList>
 
 namespace {
 
 const QString kPortSection = QStringLiteral("Sarjaportit");
+
+QString& defaultIndexFile()
+{
+    static QString file;
+    return file;
+}
 
 // Reads "speed,parity,data,stop" ("9600,N,8,1"). Parity is one of N, O, E, M, S;
 // stop bits are 1, 1.5 or 2. Returns false with *why for a malformed text.
@@ -75,6 +80,8 @@ Comm1::Comm1(const QString& indexFile) : m_indexFile(indexFile) {}
 Comm1::~Comm1() = default;
 
 void Comm1::setIndexFile(const QString& indexFile) { m_indexFile = indexFile; }
+
+void Comm1::setDefaultIndexFile(const QString& indexFile) { defaultIndexFile() = indexFile; }
 
 void Comm1::CommPort(short port)
 {
@@ -170,9 +177,16 @@ QByteArray Comm1::Input()
 
 QString Comm1::devicePath() const
 {
-    const QString index = m_indexFile.isEmpty() ? appPaths().indexFile : m_indexFile;
+    const QString index = m_indexFile.isEmpty() ? defaultIndexFile() : m_indexFile;
     const QString key = QStringLiteral("COM%1").arg(m_port);
-    const QString configured = index.isEmpty() ? QString() : ReadSetting(kPortSection, key, index);
+    QString configured;
+    if (!index.isEmpty()) {
+        inifile::getPrivateProfileString(kPortSection, key, &configured, 4096, index);
+        // A value ends at its first NUL, as every settings read does.
+        const qsizetype nul = configured.indexOf(QChar(0));
+        if (nul >= 0)
+            configured.truncate(nul);
+    }
     if (!configured.isEmpty())
         return configured;
     return QStringLiteral("/dev/ttyS%1").arg(m_port - 1);

@@ -1,0 +1,399 @@
+#include "directory/ContactFiles.h"
+
+#include "platform/Cp1252.h"
+
+#include <QStringDecoder>
+
+namespace {
+
+QString decodeText(const QByteArray& bytes, bool* utf8)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        *utf8 = true;
+        return QString::fromUtf8(bytes.mid(3));
+    }
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder(bytes);
+    *utf8 = !decoder.hasError();
+    return *utf8 ? text : cp1252::decode(bytes);
+}
+
+QChar chooseDelimiter(const QString& text)
+{
+    int commas = 0, semicolons = 0;
+    bool quoted = false;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('"'))
+            quoted = !quoted;
+        else if (!quoted && (c == QLatin1Char('\n') || c == QLatin1Char('\r')))
+            break;
+        else if (!quoted && c == QLatin1Char(','))
+            ++commas;
+        else if (!quoted && c == QLatin1Char(';'))
+            ++semicolons;
+    }
+    return semicolons > commas ? QLatin1Char(';') : QLatin1Char(',');
+}
+
+bool blankRow(const QStringList& row)
+{
+    for (const QString& f : row)
+        if (!f.trimmed().isEmpty())
+            return false;
+    return true;
+}
+
+bool containsAny(const QString& text, std::initializer_list<const char*> words)
+{
+    for (const char* w : words)
+        if (text.contains(QString::fromUtf8(w)))
+            return true;
+    return false;
+}
+
+QString digitsOf(const QString& number)
+{
+    QString out;
+    for (const QChar c : number)
+        if (c.isDigit())
+            out += c;
+    return out;
+}
+
+QString unstorableIn(const QStringList& texts)
+{
+    QString out;
+    for (const QString& t : texts)
+        for (const QChar c : t)
+            if (cp1252::codeOf(c) < 0 && !out.contains(c))
+                out += c;
+    return out;
+}
+
+// ---- vCard helpers ----
+
+QString unescapeVCard(const QString& value)
+{
+    QString out;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        if (value.at(i) == QLatin1Char('\\') && i + 1 < value.size()) {
+            const QChar n = value.at(++i);
+            out += (n == QLatin1Char('n') || n == QLatin1Char('N')) ? QChar(QLatin1Char('\n')) : n;
+        } else {
+            out += value.at(i);
+        }
+    }
+    return out;
+}
+
+// Splits at `separator` where it is not escaped.
+QStringList splitVCard(const QString& value, QChar separator)
+{
+    QStringList out{QString()};
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        if (value.at(i) == QLatin1Char('\\') && i + 1 < value.size()) {
+            out.last() += value.mid(i, 2);
+            ++i;
+        } else if (value.at(i) == separator) {
+            out << QString();
+        } else {
+            out.last() += value.at(i);
+        }
+    }
+    for (QString& part : out)
+        part = unescapeVCard(part);
+    return out;
+}
+
+QByteArray decodeQuotedPrintable(const QByteArray& in)
+{
+    QByteArray out;
+    for (qsizetype i = 0; i < in.size(); ++i) {
+        if (in.at(i) == '=' && i + 2 < in.size() && QByteArray::fromHex(in.mid(i + 1, 2)).size() == 1) {
+            out += QByteArray::fromHex(in.mid(i + 1, 2));
+            i += 2;
+        } else {
+            out += in.at(i);
+        }
+    }
+    return out;
+}
+
+QString escapeVCard(const QString& text)
+{
+    QString out;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char(',') || c == QLatin1Char(';'))
+            out += QLatin1Char('\\');
+        out += c;
+    }
+    return out;
+}
+
+// Content lines are folded at 75 octets, never inside a UTF-8 sequence.
+QByteArray foldedLine(const QString& line)
+{
+    const QByteArray bytes = line.toUtf8();
+    QByteArray out;
+    int width = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const bool startsCharacter = (quint8(bytes.at(i)) & 0xC0) != 0x80;
+        if (startsCharacter && width >= 74) {
+            out += "\r\n ";
+            width = 1;
+        }
+        out += bytes.at(i);
+        ++width;
+    }
+    return out + "\r\n";
+}
+
+QString csvField(const QString& text)
+{
+    const bool quote = text.contains(QLatin1Char(',')) || text.contains(QLatin1Char('"')) ||
+                       text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')) ||
+                       text.contains(QLatin1Char(';')) || text != text.trimmed();
+    if (!quote)
+        return text;
+    QString q = text;
+    q.replace(QLatin1String("\""), QLatin1String("\"\""));
+    return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+// A stored field as people read it: padding (spaces, NULs) gone.
+QString shown(const QString& field)
+{
+    QString s = field;
+    s.replace(QChar(0), QLatin1Char(' '));
+    return s.trimmed();
+}
+
+} // namespace
+
+CsvTable readCsv(const QByteArray& bytes)
+{
+    CsvTable table;
+    const QString text = decodeText(bytes, &table.utf8);
+    table.delimiter = chooseDelimiter(text);
+    QStringList row{QString()};
+    bool quoted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (quoted) {
+            if (c == QLatin1Char('"') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('"')) {
+                row.last() += c;
+                ++i;
+            } else if (c == QLatin1Char('"')) {
+                quoted = false;
+            } else {
+                row.last() += c;
+            }
+        } else if (c == QLatin1Char('"')) {
+            quoted = true;
+        } else if (c == table.delimiter) {
+            row << QString();
+        } else if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+            if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
+                ++i;
+            if (!blankRow(row))
+                table.rows << row;
+            row = QStringList{QString()};
+        } else {
+            row.last() += c;
+        }
+    }
+    if (!blankRow(row))
+        table.rows << row;
+    return table;
+}
+
+CsvColumns recogniseColumns(const QStringList& firstRow)
+{
+    CsvColumns columns;
+    bool mobileFound = false;
+    for (int i = 0; i < firstRow.size(); ++i) {
+        const QString h = firstRow.at(i).trimmed().toLower();
+        if (containsAny(h, {"type", "tyyppi", "typ", "label"}))
+            continue; // "Phone 1 - Type" says what the next column holds
+        const bool mobile = containsAny(h, {"mobile", "mobil", "matkapuhelin", "cell", "gsm", "känny"});
+        if (mobile || containsAny(h, {"phone", "number", "puhelin", "numero", "telefon", "tel", "nummer"})) {
+            if (columns.number < 0 || (mobile && !mobileFound)) {
+                columns.number = i;
+                mobileFound = mobile;
+            }
+        } else if (containsAny(h, {"group", "ryhmä", "grupp", "categor", "kategori", "luokka"})) {
+            columns.groups << i;
+        } else if (containsAny(h, {"first", "given", "etunimi", "förnamn"})) {
+            columns.firstName = columns.firstName < 0 ? i : columns.firstName;
+        } else if (containsAny(h, {"last", "family", "sukunimi", "efternamn"})) {
+            columns.lastName = columns.lastName < 0 ? i : columns.lastName;
+        } else if (columns.name < 0 && containsAny(h, {"name", "nimi", "namn"})) {
+            columns.name = i;
+        }
+    }
+    columns.header = columns.number >= 0;
+    if (!columns.header)
+        columns = CsvColumns{};
+    return columns;
+}
+
+QList<Contact> contactsFromCsv(const CsvTable& table, const CsvColumns& columns)
+{
+    QList<Contact> out;
+    for (qsizetype r = columns.header ? 1 : 0; r < table.rows.size(); ++r) {
+        const QStringList& row = table.rows.at(r);
+        Contact c;
+        c.name = row.value(columns.name).trimmed();
+        if (c.name.isEmpty())
+            c.name = (row.value(columns.firstName).trimmed() + QLatin1Char(' ') + row.value(columns.lastName).trimmed())
+                         .trimmed();
+        c.number = row.value(columns.number).trimmed();
+        for (const int g : columns.groups) {
+            // Address books put several groups in one cell: "a ::: b".
+            for (const QString& part : row.value(g).split(QStringLiteral(" ::: ")))
+                if (!part.trimmed().isEmpty() && part.trimmed() != QLatin1String("* myContacts"))
+                    c.groups << part.trimmed().remove(QLatin1Char('*')).trimmed();
+        }
+        out << c;
+    }
+    return out;
+}
+
+QList<Contact> readVCards(const QByteArray& bytes)
+{
+    // Unfold first: a line break followed by a space or tab continues the line.
+    QByteArray unfolded = bytes;
+    unfolded.replace("\r\n ", "").replace("\r\n\t", "").replace("\n ", "").replace("\n\t", "");
+    QList<Contact> out;
+    struct Card {
+        QString fn, n;
+        QStringList mobiles, others, groups;
+    } card;
+    bool inCard = false;
+    for (QByteArray line : unfolded.split('\n')) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        const qsizetype colon = line.indexOf(':');
+        if (colon < 0)
+            continue;
+        QByteArray head = line.left(colon).toUpper();
+        QByteArray raw = line.mid(colon + 1);
+        const QList<QByteArray> params = head.split(';');
+        QByteArray property = params.first();
+        if (const qsizetype dot = property.indexOf('.'); dot >= 0)
+            property = property.mid(dot + 1); // "item1.TEL"
+        if (property == "BEGIN" && raw.trimmed().toUpper() == "VCARD") {
+            card = Card{};
+            inCard = true;
+            continue;
+        }
+        if (!inCard)
+            continue;
+        if (property == "END") {
+            const QString name = !card.fn.isEmpty() ? card.fn : card.n;
+            const QStringList numbers = !card.mobiles.isEmpty() ? card.mobiles : card.others.mid(0, 1);
+            for (const QString& number : numbers)
+                out << Contact{name, number, card.groups};
+            inCard = false;
+            continue;
+        }
+        if (head.contains("QUOTED-PRINTABLE"))
+            raw = decodeQuotedPrintable(raw);
+        bool utf8 = true;
+        const QString value = decodeText(raw, &utf8);
+        if (property == "FN") {
+            card.fn = unescapeVCard(value).trimmed();
+        } else if (property == "N") {
+            const QStringList n = splitVCard(value, QLatin1Char(';'));
+            card.n = (n.value(1) + QLatin1Char(' ') + n.value(0)).trimmed();
+        } else if (property == "TEL") {
+            QString number = unescapeVCard(value).trimmed();
+            if (number.startsWith(QLatin1String("tel:"), Qt::CaseInsensitive))
+                number = number.mid(4).section(QLatin1Char(';'), 0, 0);
+            const bool mobile = head.contains("CELL") || head.contains("MOBILE");
+            (mobile ? card.mobiles : card.others) << number;
+        } else if (property == "CATEGORIES") {
+            for (const QString& g : splitVCard(value, QLatin1Char(',')))
+                if (!g.trimmed().isEmpty())
+                    card.groups << g.trimmed();
+        }
+    }
+    return out;
+}
+
+QList<ImportRow> planImport(const QList<Contact>& contacts, const QList<QString>& existingNumbers)
+{
+    QSet<QString> seen;
+    for (const QString& n : existingNumbers)
+        if (!digitsOf(n).isEmpty())
+            seen.insert(digitsOf(n));
+    QList<ImportRow> plan;
+    for (const Contact& c : contacts) {
+        ImportRow row;
+        row.contact = c;
+        const QString digits = digitsOf(c.number);
+        if (digits.isEmpty() || c.number.size() > RecipientRecord::NumberWidth)
+            row.action = ImportRow::Action::SkipNoNumber;
+        else if (seen.contains(digits))
+            row.action = ImportRow::Action::SkipDuplicate;
+        seen.insert(digits);
+        row.nameCut = c.name.size() > RecipientRecord::NameWidth;
+        row.groupCut = c.groups.size() > RecipientRecord::GroupCount;
+        for (const QString& g : c.groups.mid(0, RecipientRecord::GroupCount))
+            row.groupCut = row.groupCut || g.size() > RecipientRecord::GroupWidth;
+        row.unstorable = unstorableIn(QStringList{c.name, c.number} + c.groups.mid(0, RecipientRecord::GroupCount));
+        plan << row;
+    }
+    return plan;
+}
+
+QList<RecipientRecord> recordsToAdd(const QList<ImportRow>& plan, bool replaceUnstorable)
+{
+    QList<RecipientRecord> out;
+    for (const ImportRow& row : plan) {
+        if (row.action != ImportRow::Action::Add || (!row.unstorable.isEmpty() && !replaceUnstorable))
+            continue;
+        // The record's encoding writes "?" for what Windows-1252 lacks.
+        RecipientRecord r;
+        // Separators people type ("040 123-4567") are dropped; a leading "+" stays.
+        const QString& typed = row.contact.number;
+        r.setNumber((typed.trimmed().startsWith(QLatin1Char('+')) ? QStringLiteral("+") : QString()) + digitsOf(typed));
+        r.setName(row.contact.name);
+        for (int g = 0; g < RecipientRecord::GroupCount; ++g)
+            r.setGroup(g, row.contact.groups.value(g));
+        r = RecipientRecord::fromBytes(r.toBytes());
+        out << r;
+    }
+    return out;
+}
+
+QByteArray exportCsv(const QList<RecipientRecord>& records)
+{
+    QString out = QStringLiteral("Name,Number,Group 1,Group 2,Group 3\r\n");
+    for (const RecipientRecord& r : records) {
+        QStringList fields{csvField(shown(r.name)), csvField(shown(r.number))};
+        for (const QString& g : r.groups)
+            fields << csvField(shown(g));
+        out += fields.join(QLatin1Char(',')) + QStringLiteral("\r\n");
+    }
+    // The byte order mark lets spreadsheet programs see UTF-8.
+    return "\xEF\xBB\xBF" + out.toUtf8();
+}
+
+QByteArray exportVCards(const QList<RecipientRecord>& records)
+{
+    QByteArray out;
+    for (const RecipientRecord& r : records) {
+        out += "BEGIN:VCARD\r\nVERSION:4.0\r\n";
+        out += foldedLine(QStringLiteral("FN:") + escapeVCard(shown(r.name)));
+        out += foldedLine(QStringLiteral("TEL;VALUE=text;TYPE=cell:") + escapeVCard(shown(r.number)));
+        QStringList groups;
+        for (const QString& g : r.groups)
+            if (!shown(g).isEmpty())
+                groups << escapeVCard(shown(g));
+        if (!groups.isEmpty())
+            out += foldedLine(QStringLiteral("CATEGORIES:") + groups.join(QLatin1Char(',')));
+        out += "END:VCARD\r\n";
+    }
+    return out;
+}

@@ -1,0 +1,51 @@
+#include "send/ModemErrors.h"
+
+std::span<const ModemErrorText> modemErrorTexts()
+{
+    static constexpr ModemErrorText texts[] = {
+        {1, u"Numeroa ei ole olemassa"},
+        {8, u"Operaattori on estänyt lähetyksen"},
+        {10, u"Lähetys on estetty"},
+        {21, u"Viestin välitys hylättiin"},
+        {27, u"Vastaanottaja ei ole tavoitettavissa"},
+        {28, u"Tuntematon liittymä"},
+        {29, u"Palvelu hylättiin"},
+        {30, u"Tuntematon tilaaja"},
+        {38, u"Verkko ei toimi"},
+        {41, u"Tilapäinen vika"},
+        {42, u"Verkko on ruuhkautunut"},
+        {47, u"Verkon resurssit eivät ole käytettävissä"},
+        {50, u"Palvelua ei ole tilattu"},
+        {69, u"Palvelua ei ole toteutettu"},
+        {81, u"Virheellinen viestiviite"},
+        {95, u"Virheellinen viesti"},
+        {96, u"Pakollinen tieto puuttuu tai on virheellinen"},
+        {111, u"Protokollavirhe"},
+        {127, u"Verkkojen välinen virhe"},
+        {144, u"Merkistöä ei tueta"},
+        {192, u"Viestikeskus on varattu"},
+        {193, u"Viestikeskuksen palvelua ei ole tilattu"},
+        {194, u"Viestikeskuksen järjestelmävika"},
+        {195, u"Virheellinen vastaanottajan numero"},
+        {196, u"Vastaanottaja on estetty"},
+        {300, u"Puhelimen vika"},
+        {301, u"Puhelimen viestipalvelu on varattu"},
+        {302, u"Toiminto ei ole sallittu"},
+        {303, u"Toimintoa ei tueta"},
+        {304, u"Virheellinen viestin muoto"},
+        {310, u"SIM-korttia ei ole asetettu"},
+        {311, u"SIM-kortin PIN-koodi tarvitaan"},
+        {313, u"SIM-kortin vika"},
+        {314, u"SIM-kortti on varattu"},
+        {315, u"Väärä SIM-kortti"},
+        {316, u"SIM-kortin PUK-koodi tarvitaan"},
+        {320, u"Muistivika"},
+        {322, u"Muisti on täynnä"},
+        {330, u"Viestikeskuksen numero on tuntematon"},
+        {331, u"Ei verkkoa"},
+        {332, u"Verkko ei vastannut ajoissa"},
+        {500, u"Tuntematon virhe"},
+        {-1, u"Virhe %1"}, // any other code
+    };
+    return texts;
+}

@@ -1,0 +1,51 @@
+#include "send/ModemErrors.h"
+
+std::span<const ModemErrorText> modemErrorTexts()
+{
+    static constexpr ModemErrorText texts[] = {
+        {1, u"Numret finns inte"},
+        {8, u"Operatören har spärrat sändningen"},
+        {10, u"Sändningen är spärrad"},
+        {21, u"Överföringen av meddelandet avvisades"},
+        {27, u"Mottagaren kan inte nås"},
+        {28, u"Okänt abonnemang"},
+        {29, u"Tjänsten avvisades"},
+        {30, u"Okänd abonnent"},
+        {38, u"Nätet fungerar inte"},
+        {41, u"Tillfälligt fel"},
+        {42, u"Nätet är överbelastat"},
+        {47, u"Nätets resurser är inte tillgängliga"},
+        {50, u"Tjänsten ingår inte i abonnemanget"},
+        {69, u"Tjänsten finns inte"},
+        {81, u"Ogiltig meddelandereferens"},
+        {95, u"Ogiltigt meddelande"},
+        {96, u"Obligatorisk uppgift saknas eller är ogiltig"},
+        {111, u"Protokollfel"},
+        {127, u"Fel mellan näten"},
+        {144, u"Teckenkodningen stöds inte"},
+        {192, u"Meddelandecentralen är upptagen"},
+        {193, u"Inget abonnemang hos meddelandecentralen"},
+        {194, u"Systemfel i meddelandecentralen"},
+        {195, u"Ogiltigt mottagarnummer"},
+        {196, u"Mottagaren är spärrad"},
+        {300, u"Fel i telefonen"},
+        {301, u"Telefonens meddelandetjänst är upptagen"},
+        {302, u"Åtgärden är inte tillåten"},
+        {303, u"Åtgärden stöds inte"},
+        {304, u"Ogiltigt meddelandeformat"},
+        {310, u"SIM-kortet saknas"},
+        {311, u"SIM-kortets PIN-kod behövs"},
+        {313, u"Fel på SIM-kortet"},
+        {314, u"SIM-kortet är upptaget"},
+        {315, u"Fel SIM-kort"},
+        {316, u"SIM-kortets PUK-kod behövs"},
+        {320, u"Minnesfel"},
+        {322, u"Minnet är fullt"},
+        {330, u"Meddelandecentralens nummer är okänt"},
+        {331, u"Inget nät"},
+        {332, u"Nätet svarade inte i tid"},
+        {500, u"Okänt fel"},
+        {-1, u"Fel %1"}, // any other code
+    };
+    return texts;
+}

@@ -1,0 +1,42 @@
+// The serial devices offered in the port list, by their stable names.
+#include "platform/SerialPorts.h"
+
+#include "support/TempDir.h"
+
+#include <QFile>
+#include <QTest>
+
+class SerialPortsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void stableNamesPointAtTheirNodes()
+    {
+        TempDir d;
+        d.write("ttyACM0", "");
+        d.write("ttyUSB3", "");
+        QVERIFY(QDir().mkpath(d.file("by-id")));
+        QVERIFY(QFile::link(d.file("ttyACM0"), d.file("by-id/usb-Phone_Maker_Model_123-if00")));
+        QVERIFY(QFile::link(d.file("ttyUSB3"), d.file("by-id/usb-Modem_X-if02-port0")));
+        QVERIFY(QFile::link(d.file("gone"), d.file("by-id/usb-Unplugged"))); // a link left behind
+        const QHash<QString, QString> names = stableSerialNames(d.file("by-id"));
+        QCOMPARE(names.size(), 2);
+        QCOMPARE(names.value(QFileInfo(d.file("ttyACM0")).canonicalFilePath()),
+                 d.file("by-id/usb-Phone_Maker_Model_123-if00"));
+        QCOMPARE(names.value(QFileInfo(d.file("ttyUSB3")).canonicalFilePath()), d.file("by-id/usb-Modem_X-if02-port0"));
+        QVERIFY(stableSerialNames(d.file("no-such-folder")).isEmpty());
+    }
+
+    void storedPortKinds()
+    {
+        QVERIFY(!isDevicePath(QStringLiteral("COM1")));
+        QVERIFY(!isDevicePath(QStringLiteral("2")));
+        QVERIFY(isDevicePath(QStringLiteral("/dev/serial/by-id/usb-Phone-if00")));
+        for (const SerialPortEntry& e : availableSerialPorts()) { // whatever this machine has
+            QVERIFY(isDevicePath(e.path));
+            QVERIFY(!e.description.isEmpty());
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(SerialPortsTest)
+#include "SerialPortsTest.moc"
