@@ -20,12 +20,17 @@ QString profileFileName(Profile profile)
     case Profile::Gsm: return QStringLiteral("gsm.ini");
     case Profile::Dtp: return QStringLiteral("DTP2.ini");
     case Profile::Own: return QStringLiteral("asetus.ini");
+    case Profile::At: return QStringLiteral("at.ini");
     }
     return QStringLiteral("asetus.ini");
 }
 
 Profile profileForStoredName(const QString& asetustiedosto)
 {
+    // A name the older profiles never used, so matching it first changes
+    // nothing a stored value meant before.
+    if (asetustiedosto.compare(QLatin1String("at.ini"), Qt::CaseInsensitive) == 0)
+        return Profile::At;
     if (asetustiedosto.size() < 3)
         return Profile::Own;
     const QString head = asetustiedosto.left(3).toUpper();

@@ -1,15 +1,25 @@
 #pragma once
 #include <QString>
 
-// The five settings profiles; exactly one is active (check-marked in the menu).
-enum class Profile { Tcp, Dms, Gsm, Dtp, Own };
+#include <array>
 
-// The profile file of each profile: "tcp.ini", "dms.ini", "gsm.ini", "DTP2.ini", "asetus.ini".
+// The settings profiles; exactly one is active (check-marked in the menu). `At`
+// (a phone or USB modem driven by AT commands) came after the other five and
+// is numbered after them.
+enum class Profile { Tcp, Dms, Gsm, Dtp, Own, At };
+
+// Every profile, in the order of the settings menu.
+inline constexpr std::array<Profile, 6> kProfilesInMenuOrder{Profile::Tcp, Profile::Dms, Profile::Gsm,
+                                                             Profile::At,  Profile::Dtp, Profile::Own};
+
+// The profile file of each profile: "tcp.ini", "dms.ini", "gsm.ini", "DTP2.ini",
+// "asetus.ini", "at.ini".
 QString profileFileName(Profile profile);
 
-// The profile that start-up check-marks for a stored "Asetustiedosto" value: its
-// first three characters upper-cased select TCP, DMS, GSM or DTP; anything else
-// (also a value shorter than three characters, or none) is the own profile.
+// The profile that start-up check-marks for a stored "Asetustiedosto" value:
+// "at.ini" (any case) is the AT profile; otherwise its first three characters
+// upper-cased select TCP, DMS, GSM or DTP; anything else (also a value shorter
+// than three characters, or none) is the own profile.
 Profile profileForStoredName(const QString& asetustiedosto);
 
 // Where the program's files are. Established once at start-up and kept for the

@@ -165,9 +165,10 @@ MainWindowControls::MainWindowControls(QMainWindow& window)
     tcp = menuItem(asetuMenu, "tcp");
     dms = menuItem(asetuMenu, "dms");
     gsm = menuItem(asetuMenu, "gsm");
+    puhelin = menuItem(asetuMenu, "puhelin");
     molähetys = menuItem(asetuMenu, "molähetys");
     omatasetukset = menuItem(asetuMenu, "omatasetukset");
-    for (QAction* a : {tcp, dms, gsm, molähetys, omatasetukset})
+    for (QAction* a : {tcp, dms, gsm, puhelin, molähetys, omatasetukset})
         a->setCheckable(true);
     // Design captions, the same in both editions.
     tcp->setText(QStringLiteral("&TCP/IP"));
@@ -227,6 +228,7 @@ void MainWindowControls::setCaptions(const ShellTexts& t)
     asetu->setText(t.asetu);
     dms->setText(t.dms);
     gsm->setText(t.gsm);
+    puhelin->setText(t.puhelin);
     omatasetukset->setText(t.omatasetukset);
     nimmari->setText(t.nimmari);
     poista->setText(t.poista);
@@ -247,6 +249,7 @@ QAction* MainWindowControls::profileItem(Profile profile) const
     case Profile::Gsm: return gsm;
     case Profile::Dtp: return molähetys;
     case Profile::Own: return omatasetukset;
+    case Profile::At: return puhelin;
     }
     return omatasetukset;
 }

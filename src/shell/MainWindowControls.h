@@ -59,6 +59,7 @@ struct MainWindowControls {
     QAction* tcp;
     QAction* dms;
     QAction* gsm;
+    QAction* puhelin; // the AT profile: a phone or USB modem
     QAction* molähetys;
     QAction* omatasetukset;
     QAction* nimmari;

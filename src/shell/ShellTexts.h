@@ -22,6 +22,7 @@ struct ShellTexts {
     QString asetu;
     QString dms;
     QString gsm;
+    QString puhelin;
     QString omatasetukset;
     QString nimmari;
     QString poista;

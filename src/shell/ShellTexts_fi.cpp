@@ -21,6 +21,7 @@ const ShellTexts& shellTexts()
         .asetu = QStringLiteral("&Asetukset"),
         .dms = QStringLiteral("&DMS-oletus"),
         .gsm = QStringLiteral("&GSM-oletus"),
+        .puhelin = QStringLiteral("GSM-&puhelin tai -modeemi"),
         .omatasetukset = QStringLiteral("&Omat asetukset"),
         .nimmari = QStringLiteral("&Nimimerkki"),
         .poista = QStringLiteral("&Poista"),

@@ -21,6 +21,7 @@ const ShellTexts& shellTexts()
         .asetu = QStringLiteral("&Inställningar"),
         .dms = QStringLiteral("&DMS-normalvärde"),
         .gsm = QStringLiteral("&GSM-normalvärde"),
+        .puhelin = QStringLiteral("GSM-&telefon eller -modem"),
         .omatasetukset = QStringLiteral("&Egna inställningar"),
         .nimmari = QStringLiteral("&Signatur"),
         .poista = QStringLiteral("&Ta bort"),

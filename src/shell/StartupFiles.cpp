@@ -8,7 +8,7 @@ QStringList startupDataFiles(const AppPaths& paths)
     QStringList files{paths.indexFile};
     for (const char* name : {"vastaan.dat", "loki.txt", "vakiot.dat"})
         files << paths.dataFolder + QLatin1String(name);
-    for (Profile p : {Profile::Tcp, Profile::Dms, Profile::Gsm, Profile::Dtp, Profile::Own})
+    for (Profile p : kProfilesInMenuOrder)
         files << paths.dataFolder + profileFileName(p);
     return files;
 }

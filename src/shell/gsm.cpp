@@ -95,7 +95,7 @@ void gsm::connectControls()
     connect(m_ui.Command3D2, &QPushButton::clicked, m_ui.grid, &RecipientGrid::Command3D2_Click);
     connect(m_ui.Command3D1, &QPushButton::clicked, m_ui.grid, &RecipientGrid::Command3D1_Click);
 
-    for (Profile p : {Profile::Tcp, Profile::Dms, Profile::Gsm, Profile::Dtp, Profile::Own})
+    for (Profile p : kProfilesInMenuOrder)
         connect(m_ui.profileItem(p), &QAction::triggered, this, [this, p] { SelectProfile(p); });
     const std::pair<QAction*, void (gsm::*)()> items[] = {
         {m_ui.nimmari, &gsm::nimmari_Click},
@@ -120,13 +120,13 @@ void gsm::setCaptions()
 
 void gsm::checkProfileItem(Profile profile)
 {
-    for (Profile p : {Profile::Tcp, Profile::Dms, Profile::Gsm, Profile::Dtp, Profile::Own})
+    for (Profile p : kProfilesInMenuOrder)
         m_ui.profileItem(p)->setChecked(p == profile);
 }
 
 Profile gsm::checkedProfile() const
 {
-    for (Profile p : {Profile::Tcp, Profile::Dms, Profile::Gsm, Profile::Dtp, Profile::Own})
+    for (Profile p : kProfilesInMenuOrder)
         if (m_ui.profileItem(p)->isChecked())
             return p;
     return Profile::Own;
@@ -353,8 +353,8 @@ void gsm::closeUnattended()
 
 void gsm::setSendSafeCommandsEnabled(bool enabled)
 {
-    for (QAction* item : {m_ui.asetu, m_ui.tcp, m_ui.dms, m_ui.gsm, m_ui.molähetys, m_ui.omatasetukset, m_ui.nimmari,
-                          m_ui.poista, m_ui.lope, m_ui.vakioviestit})
+    for (QAction* item : {m_ui.asetu, m_ui.tcp, m_ui.dms, m_ui.gsm, m_ui.puhelin, m_ui.molähetys, m_ui.omatasetukset,
+                          m_ui.nimmari, m_ui.poista, m_ui.lope, m_ui.vakioviestit})
         item->setEnabled(enabled);
     // Settings dialogs left open write their profile and set up the serial
     // port when confirmed.

@@ -16,7 +16,7 @@ data="$HOME/.local/share/lumora"
 (umask 022; "$script" >/dev/null) || fail "first run"
 expected=$(printf '[Lumora]\r\npolku=%s/\r\nAsetustiedosto=gsm.ini\r\n' "$data" | iconv -f UTF-8 -t CP1252)
 [ "$(cat "$ini")" = "$expected" ] || { od -c "$ini" >&2; fail "index file"; }
-for f in DTP2.ini asetus.ini dms.ini gsm.ini tcp.ini; do
+for f in DTP2.ini asetus.ini at.ini dms.ini gsm.ini tcp.ini; do
   [ -f "$data/$f" ] || fail "$f not copied"
 done
 # Personal data for the owner only, whatever the umask.

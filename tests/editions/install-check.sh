@@ -25,7 +25,7 @@ fi
 if [ -n "$(find "$build" -maxdepth 4 -type f -name 'lumora-cardsim' -perm -u+x 2>/dev/null)" ]; then
   need_exec "$bindir/lumora-cardsim"
 fi
-for f in DTP2.ini asetus.ini dms.ini gsm.ini tcp.ini; do need "$datadir/lumora/presets/$f"; done
+for f in DTP2.ini asetus.ini at.ini dms.ini gsm.ini tcp.ini; do need "$datadir/lumora/presets/$f"; done
 need "$datadir/applications/lumoraf.desktop"
 need "$datadir/applications/lumoras.desktop"
 need "$datadir/icons/hicolor/scalable/apps/lumora.svg"

@@ -19,6 +19,9 @@ private slots:
         QTest::newRow("dtp lower") << "dtp2.ini" << int(Profile::Dtp);
         QTest::newRow("tcp") << "tcp.ini" << int(Profile::Tcp);
         QTest::newRow("own") << "asetus.ini" << int(Profile::Own);
+        QTest::newRow("at") << "at.ini" << int(Profile::At);
+        QTest::newRow("at upper case") << "AT.INI" << int(Profile::At);
+        QTest::newRow("at-like name") << "at.ini.bak" << int(Profile::Own);
         QTest::newRow("too short") << "tc" << int(Profile::Own);
         QTest::newRow("missing") << "" << int(Profile::Own);
     }

@@ -167,7 +167,7 @@ bool darkTextOn(QWidget* box, const QColor& background)
 QStringList checkedProfiles(gsm& w)
 {
     QStringList names;
-    for (const char* n : {"tcp", "dms", "gsm", "molähetys", "omatasetukset"})
+    for (const char* n : {"tcp", "dms", "gsm", "puhelin", "molähetys", "omatasetukset"})
         if (item(w, n)->isChecked())
             names << QString::fromUtf8(n);
     return names;
@@ -200,6 +200,7 @@ private slots:
         row("tcp", "&TCP/IP", "&TCP/IP");
         row("dms", "&DMS-oletus", "&DMS-normalvärde");
         row("gsm", "&GSM-oletus", "&GSM-normalvärde");
+        row("puhelin", "GSM-&puhelin tai -modeemi", "GSM-&telefon eller -modem");
         row("molähetys", "&Nokia Cellular Data Card DTP-2", "&Nokia Cellular Data Card DTP-2");
         row("omatasetukset", "&Omat asetukset", "&Egna inställningar");
         row("nimmari", "&Nimimerkki", "&Signatur");
@@ -320,7 +321,7 @@ private slots:
         QCOMPARE(names(item(*w, "Tiedosto")->menu()->actions()),
                  QStringList({"asetu", "nimmari", "poista", "log", "viiva", "lope"}));
         QCOMPARE(names(item(*w, "asetu")->menu()->actions()),
-                 QStringList({"tcp", "dms", "gsm", QString::fromUtf8("molähetys"), "omatasetukset"}));
+                 QStringList({"tcp", "dms", "gsm", "puhelin", QString::fromUtf8("molähetys"), "omatasetukset"}));
         QCOMPARE(names(item(*w, "apua")->menu()->actions()), QStringList({"help", "miten", "viiva2", "tieto"}));
         QVERIFY(item(*w, "viiva")->isSeparator());
         QVERIFY(item(*w, "viiva2")->isSeparator());
@@ -342,6 +343,9 @@ private slots:
                                  << "tcp";
         QTest::newRow("asetus.ini") << "Asetustiedosto=asetus.ini\r\n"
                                     << "omatasetukset";
+        QTest::newRow("AT.INI") << "Asetustiedosto=AT.INI\r\n"
+                                << "puhelin";
+
         QTest::newRow("tc") << "Asetustiedosto=tc\r\n"
                             << "omatasetukset";
         QTest::newRow("missing") << ""
