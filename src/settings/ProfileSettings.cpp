@@ -81,6 +81,7 @@ ProfileSettings readProfileSettings(const QString& file)
     step([&] { s.viive = leadingNumberText(read(kAsetukset, QStringLiteral("viive"))); });
     text(&s.aikakatkaisu, kAsetukset, QStringLiteral("aikakatkaisu"));
     text(&s.etuliite, kAsetukset, QStringLiteral("etuliite"));
+    text(&s.viestikeskus, kAsetukset, QStringLiteral("viestikeskus"));
     text(&s.palvelin, kAsetukset, QStringLiteral("palvelin"));
     text(&s.käyttäjänimi, kAsetukset, QStringLiteral("käyttäjänimi"));
     text(&s.versioId, kAsetukset, QStringLiteral("VersioId"));

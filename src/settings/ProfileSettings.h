@@ -9,7 +9,7 @@
 class Comm1;
 
 // Everything a profile file ("asetus.ini", "dms.ini", "gsm.ini", "DTP2.ini",
-// "tcp.ini") holds, as the program uses it. Texts are what the file holds;
+// "tcp.ini", "at.ini") holds, as the program uses it. Texts are what the file holds;
 // the two waits and the option groups are read with the dialog's rules (see
 // readProfileSettings).
 struct ProfileSettings {
@@ -24,6 +24,7 @@ struct ProfileSettings {
     QString viive;                 // seconds of delay after the connection is made
     QString aikakatkaisu;          // seconds to wait for the connection
     QString etuliite;              // sender number prefix
+    QString viestikeskus;          // AT profile: service centre number; empty uses the SIM's
     // Section "Asetukset", TCP/IP gateway.
     QString palvelin;     // server
     QString käyttäjänimi; // user name
