@@ -1,5 +1,6 @@
 #include "directory/ContactFiles.h"
 
+#include "directory/ContactFileTexts.h"
 #include "platform/Cp1252.h"
 
 #include <QStringDecoder>
@@ -59,6 +60,16 @@ QString digitsOf(const QString& number)
             out += c;
     return out;
 }
+
+} // namespace
+
+QString storedNumber(const QString& typed)
+{
+    // Separators people type ("040 123-4567") are dropped; a leading "+" stays.
+    return (typed.trimmed().startsWith(QLatin1Char('+')) ? QStringLiteral("+") : QString()) + digitsOf(typed);
+}
+
+namespace {
 
 QString unstorableIn(const QStringList& texts)
 {
@@ -213,8 +224,9 @@ CsvColumns recogniseColumns(const QStringList& firstRow)
     bool mobileFound = false;
     for (int i = 0; i < firstRow.size(); ++i) {
         const QString h = firstRow.at(i).trimmed().toLower();
-        if (containsAny(h, {"type", "tyyppi", "typ", "label"}))
-            continue; // "Phone 1 - Type" says what the next column holds
+        if (containsAny(h, {"type", "tyyppi", "typ", "label", "fax", "faksi", "pager", "hakulaite", "middle", "nick",
+                            "company", "organi", "yritys", "företag", "phonetic", "yomi", "mail"}))
+            continue; // "Phone 1 - Type" says what the next column holds; "Middle Name" is no whole name
         const bool mobile = containsAny(h, {"mobile", "mobil", "matkapuhelin", "cell", "gsm", "känny"});
         if (mobile || containsAny(h, {"phone", "number", "puhelin", "numero", "telefon", "tel", "nummer"})) {
             if (columns.number < 0 || (mobile && !mobileFound)) {
@@ -264,15 +276,26 @@ QList<Contact> readVCards(const QByteArray& bytes)
     // Unfold first: a line break followed by a space or tab continues the line.
     QByteArray unfolded = bytes;
     unfolded.replace("\r\n ", "").replace("\r\n\t", "").replace("\n ", "").replace("\n\t", "");
+    // Older exports break quoted-printable values with "=" at the end of a line.
+    QList<QByteArray> lines;
+    for (QByteArray line : unfolded.split('\n')) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (!lines.isEmpty() && lines.last().endsWith('=') &&
+            lines.last().left(lines.last().indexOf(':')).toUpper().contains("QUOTED-PRINTABLE")) {
+            lines.last().chop(1);
+            lines.last() += line;
+        } else {
+            lines << line;
+        }
+    }
     QList<Contact> out;
     struct Card {
         QString fn, n;
         QStringList mobiles, others, groups;
     } card;
     bool inCard = false;
-    for (QByteArray line : unfolded.split('\n')) {
-        if (line.endsWith('\r'))
-            line.chop(1);
+    for (const QByteArray& line : lines) {
         const qsizetype colon = line.indexOf(':');
         if (colon < 0)
             continue;
@@ -332,8 +355,10 @@ QList<ImportRow> planImport(const QList<Contact>& contacts, const QList<QString>
         ImportRow row;
         row.contact = c;
         const QString digits = digitsOf(c.number);
-        if (digits.isEmpty() || c.number.size() > RecipientRecord::NumberWidth)
+        if (digits.isEmpty())
             row.action = ImportRow::Action::SkipNoNumber;
+        else if (storedNumber(c.number).size() > RecipientRecord::NumberWidth)
+            row.action = ImportRow::Action::SkipNumberTooLong;
         else if (seen.contains(digits))
             row.action = ImportRow::Action::SkipDuplicate;
         seen.insert(digits);
@@ -347,17 +372,45 @@ QList<ImportRow> planImport(const QList<Contact>& contacts, const QList<QString>
     return plan;
 }
 
+bool importAdds(const ImportRow& row, bool replaceUnstorable)
+{
+    return row.action == ImportRow::Action::Add && (row.unstorable.isEmpty() || replaceUnstorable);
+}
+
+QString importRowAction(const ImportRow& row, bool replaceUnstorable)
+{
+    const ContactFileTexts& t = contactFileTexts();
+    switch (row.action) {
+    case ImportRow::Action::SkipDuplicate: return t.skipDuplicate;
+    case ImportRow::Action::SkipNoNumber: return t.skipNoNumber;
+    case ImportRow::Action::SkipNumberTooLong: return t.skipTooLong;
+    case ImportRow::Action::Add: break;
+    }
+    return importAdds(row, replaceUnstorable) ? t.add : t.skipUnstorable;
+}
+
+QString importRowNotes(const ImportRow& row)
+{
+    const ContactFileTexts& t = contactFileTexts();
+    QStringList notes;
+    if (row.nameCut)
+        notes << t.nameCut;
+    if (row.groupCut)
+        notes << t.groupCut;
+    if (!row.unstorable.isEmpty())
+        notes << t.unstorable.arg(row.unstorable);
+    return notes.join(QStringLiteral("; "));
+}
+
 QList<RecipientRecord> recordsToAdd(const QList<ImportRow>& plan, bool replaceUnstorable)
 {
     QList<RecipientRecord> out;
     for (const ImportRow& row : plan) {
-        if (row.action != ImportRow::Action::Add || (!row.unstorable.isEmpty() && !replaceUnstorable))
+        if (!importAdds(row, replaceUnstorable))
             continue;
         // The record's encoding writes "?" for what Windows-1252 lacks.
         RecipientRecord r;
-        // Separators people type ("040 123-4567") are dropped; a leading "+" stays.
-        const QString& typed = row.contact.number;
-        r.setNumber((typed.trimmed().startsWith(QLatin1Char('+')) ? QStringLiteral("+") : QString()) + digitsOf(typed));
+        r.setNumber(storedNumber(row.contact.number));
         r.setName(row.contact.name);
         for (int g = 0; g < RecipientRecord::GroupCount; ++g)
             r.setGroup(g, row.contact.groups.value(g));
@@ -395,5 +448,33 @@ QByteArray exportVCards(const QList<RecipientRecord>& records)
             out += foldedLine(QStringLiteral("CATEGORIES:") + groups.join(QLatin1Char(',')));
         out += "END:VCARD\r\n";
     }
+    return out;
+}
+
+ImportFile readImportFile(const QByteArray& bytes, const QString& fileName)
+{
+    ImportFile file;
+    const QByteArray start = bytes.left(64).trimmed().toUpper();
+    file.vcard = fileName.endsWith(QLatin1String(".vcf"), Qt::CaseInsensitive) ||
+                 fileName.endsWith(QLatin1String(".vcard"), Qt::CaseInsensitive) || start.startsWith("BEGIN:VCARD") ||
+                 start.startsWith("\xEF\xBB\xBF"
+                                  "BEGIN:VCARD");
+    if (file.vcard) {
+        file.cards = readVCards(bytes);
+    } else {
+        file.table = readCsv(bytes);
+        file.columns = recogniseColumns(file.table.rows.value(0));
+    }
+    return file;
+}
+
+QList<Contact> ImportFile::contacts() const { return vcard ? cards : contactsFromCsv(table, columns); }
+
+QList<RecipientRecord> recordsToExport(const QList<RecipientRecord>& records, bool onlyMarked)
+{
+    QList<RecipientRecord> out;
+    for (const RecipientRecord& r : records)
+        if (!r.isBlank() && (!onlyMarked || r.isMarked()))
+            out << r;
     return out;
 }
