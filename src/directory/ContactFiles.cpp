@@ -3,6 +3,7 @@
 #include "directory/ContactFileTexts.h"
 #include "platform/Cp1252.h"
 
+#include <QRegularExpression>
 #include <QStringDecoder>
 
 namespace {
@@ -229,9 +230,15 @@ CsvColumns recogniseColumns(const QStringList& firstRow)
             continue; // "Phone 1 - Type" says what the next column holds; "Middle Name" is no whole name
         const bool mobile = containsAny(h, {"mobile", "mobil", "matkapuhelin", "cell", "gsm", "känny"});
         if (mobile || containsAny(h, {"phone", "number", "puhelin", "numero", "telefon", "tel", "nummer"})) {
+            // The first mobile column, or the first phone column; the others
+            // stand in for it on rows where it is empty.
             if (columns.number < 0 || (mobile && !mobileFound)) {
+                if (columns.number >= 0)
+                    columns.otherNumbers.prepend(columns.number);
                 columns.number = i;
                 mobileFound = mobile;
+            } else {
+                columns.otherNumbers << i;
             }
         } else if (containsAny(h, {"group", "ryhmä", "grupp", "categor", "kategori", "luokka"})) {
             columns.groups << i;
@@ -260,9 +267,12 @@ QList<Contact> contactsFromCsv(const CsvTable& table, const CsvColumns& columns)
             c.name = (row.value(columns.firstName).trimmed() + QLatin1Char(' ') + row.value(columns.lastName).trimmed())
                          .trimmed();
         c.number = row.value(columns.number).trimmed();
+        for (qsizetype n = 0; c.number.isEmpty() && n < columns.otherNumbers.size(); ++n)
+            c.number = row.value(columns.otherNumbers.at(n)).trimmed();
+        static const QRegularExpression groupSeparator(QStringLiteral(" ::: |;"));
         for (const int g : columns.groups) {
-            // Address books put several groups in one cell: "a ::: b".
-            for (const QString& part : row.value(g).split(QStringLiteral(" ::: ")))
+            // Address books put several groups in one cell: "a ::: b", "a;b".
+            for (const QString& part : row.value(g).split(groupSeparator))
                 if (!part.trimmed().isEmpty() && part.trimmed() != QLatin1String("* myContacts"))
                     c.groups << part.trimmed().remove(QLatin1Char('*')).trimmed();
         }
@@ -354,6 +364,10 @@ QList<ImportRow> planImport(const QList<Contact>& contacts, const QList<QString>
     for (const Contact& c : contacts) {
         ImportRow row;
         row.contact = c;
+        // A line break or tab inside a cell would end up inside a grid box.
+        row.contact.name = c.name.simplified();
+        for (QString& g : row.contact.groups)
+            g = g.simplified();
         const QString digits = digitsOf(c.number);
         if (digits.isEmpty())
             row.action = ImportRow::Action::SkipNoNumber;
@@ -362,11 +376,12 @@ QList<ImportRow> planImport(const QList<Contact>& contacts, const QList<QString>
         else if (seen.contains(digits))
             row.action = ImportRow::Action::SkipDuplicate;
         seen.insert(digits);
-        row.nameCut = c.name.size() > RecipientRecord::NameWidth;
-        row.groupCut = c.groups.size() > RecipientRecord::GroupCount;
-        for (const QString& g : c.groups.mid(0, RecipientRecord::GroupCount))
+        const Contact& k = row.contact;
+        row.nameCut = k.name.size() > RecipientRecord::NameWidth;
+        row.groupCut = k.groups.size() > RecipientRecord::GroupCount;
+        for (const QString& g : k.groups.mid(0, RecipientRecord::GroupCount))
             row.groupCut = row.groupCut || g.size() > RecipientRecord::GroupWidth;
-        row.unstorable = unstorableIn(QStringList{c.name, c.number} + c.groups.mid(0, RecipientRecord::GroupCount));
+        row.unstorable = unstorableIn(QStringList{k.name, k.number} + k.groups.mid(0, RecipientRecord::GroupCount));
         plan << row;
     }
     return plan;

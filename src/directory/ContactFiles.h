@@ -38,6 +38,7 @@ struct CsvColumns {
     int firstName = -1; // used, with lastName, when there is no whole-name column
     int lastName = -1;
     int number = -1;
+    QList<int> otherNumbers; // tried in order when a row's number cell is empty
     QList<int> groups;
     bool header = false; // the first row names the columns and is not a contact
 };
