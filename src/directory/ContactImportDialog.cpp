@@ -47,9 +47,29 @@ ContactImportDialog::ContactImportDialog(ImportFile file, QList<QString> existin
         form->addRow(t.columnGroup, m_group);
         form->addRow(m_header);
         layout->addLayout(form);
-        for (QComboBox* box : {m_name, m_number, m_group})
-            connect(box, &QComboBox::currentIndexChanged, this, [this] { takeColumns(); });
-        connect(m_header, &QCheckBox::toggled, this, [this] { takeColumns(); });
+        // Each choice changes its own column only: a name made of first and
+        // last name columns, the other phone columns and further group
+        // columns stay as recognised until the user replaces them.
+        CsvColumns& c = m_file.columns;
+        connect(m_name, &QComboBox::currentIndexChanged, this, [this, &c] {
+            c.name = m_name->currentData().toInt();
+            c.firstName = c.lastName = -1;
+            replan();
+        });
+        connect(m_number, &QComboBox::currentIndexChanged, this, [this, &c] {
+            c.number = m_number->currentData().toInt();
+            c.otherNumbers.clear();
+            replan();
+        });
+        connect(m_group, &QComboBox::currentIndexChanged, this, [this, &c] {
+            const int g = m_group->currentData().toInt();
+            c.groups = g >= 0 ? QList<int>{g} : QList<int>{};
+            replan();
+        });
+        connect(m_header, &QCheckBox::toggled, this, [this, &c](bool on) {
+            c.header = on;
+            replan();
+        });
     }
 
     m_summary = new QLabel(this);
@@ -80,19 +100,6 @@ ContactImportDialog::ContactImportDialog(ImportFile file, QList<QString> existin
 }
 
 bool ContactImportDialog::replaceUnstorable() const { return !m_replace->isHidden() && m_replace->isChecked(); }
-
-void ContactImportDialog::takeColumns()
-{
-    // Columns chosen by hand: first and last name columns no longer apply.
-    CsvColumns& c = m_file.columns;
-    c = CsvColumns{};
-    c.name = m_name->currentData().toInt();
-    c.number = m_number->currentData().toInt();
-    if (m_group->currentData().toInt() >= 0)
-        c.groups << m_group->currentData().toInt();
-    c.header = m_header->isChecked();
-    replan();
-}
 
 void ContactImportDialog::replan()
 {

@@ -28,7 +28,6 @@ public:
     QPushButton* importButton() const { return m_import; }
 
 private:
-    void takeColumns();
     void replan();
     void showPlan();
 

@@ -146,6 +146,13 @@ private slots:
         QCOMPARE(form.preview()->item(1, 0)->text(), QString("Lisätään"));
         QCOMPARE(form.records().size(), 2);
         QCOMPARE(form.records()[1].name.trimmed(), QString("Zoë ?"));
+
+        // A choice changes its own column only: the name made of first and
+        // last name stays when the group column is taken away.
+        ContactImportDialog recognised(readImportFile(sample("excel-fi.csv"), "excel-fi.csv"), {});
+        recognised.findChildren<QComboBox*>()[2]->setCurrentIndex(0);
+        QCOMPARE(recognised.preview()->item(0, 1)->text(), QString("Matti Meikäläinen"));
+        QCOMPARE(recognised.preview()->item(0, 3)->text(), QString());
     }
 
     // Exported entries imported into an empty directory are the same entries,
