@@ -148,13 +148,13 @@ QByteArray foldedLine(const QString& line)
     const QByteArray bytes = line.toUtf8();
     QByteArray out;
     int width = 0;
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const bool startsCharacter = (quint8(bytes.at(i)) & 0xC0) != 0x80;
+    for (const char byte : bytes) {
+        const bool startsCharacter = (quint8(byte) & 0xC0) != 0x80;
         if (startsCharacter && width >= 74) {
             out += "\r\n ";
             width = 1;
         }
-        out += bytes.at(i);
+        out += byte;
         ++width;
     }
     return out + "\r\n";
