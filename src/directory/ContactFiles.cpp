@@ -1,7 +1,9 @@
 #include "directory/ContactFiles.h"
 
+#include "directory/ContactFileTexts.h"
 #include "platform/Cp1252.h"
 
+#include <QRegularExpression>
 #include <QStringDecoder>
 
 namespace {
@@ -59,6 +61,16 @@ QString digitsOf(const QString& number)
             out += c;
     return out;
 }
+
+} // namespace
+
+QString storedNumber(const QString& typed)
+{
+    // Separators people type ("040 123-4567") are dropped; a leading "+" stays.
+    return (typed.trimmed().startsWith(QLatin1Char('+')) ? QStringLiteral("+") : QString()) + digitsOf(typed);
+}
+
+namespace {
 
 QString unstorableIn(const QStringList& texts)
 {
@@ -136,13 +148,13 @@ QByteArray foldedLine(const QString& line)
     const QByteArray bytes = line.toUtf8();
     QByteArray out;
     int width = 0;
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const bool startsCharacter = (quint8(bytes.at(i)) & 0xC0) != 0x80;
+    for (const char byte : bytes) {
+        const bool startsCharacter = (quint8(byte) & 0xC0) != 0x80;
         if (startsCharacter && width >= 74) {
             out += "\r\n ";
             width = 1;
         }
-        out += bytes.at(i);
+        out += byte;
         ++width;
     }
     return out + "\r\n";
@@ -213,13 +225,20 @@ CsvColumns recogniseColumns(const QStringList& firstRow)
     bool mobileFound = false;
     for (int i = 0; i < firstRow.size(); ++i) {
         const QString h = firstRow.at(i).trimmed().toLower();
-        if (containsAny(h, {"type", "tyyppi", "typ", "label"}))
-            continue; // "Phone 1 - Type" says what the next column holds
+        if (containsAny(h, {"type", "tyyppi", "typ", "label", "fax", "faksi", "pager", "hakulaite", "middle", "nick",
+                            "company", "organi", "yritys", "företag", "phonetic", "yomi", "mail"}))
+            continue; // "Phone 1 - Type" says what the next column holds; "Middle Name" is no whole name
         const bool mobile = containsAny(h, {"mobile", "mobil", "matkapuhelin", "cell", "gsm", "känny"});
         if (mobile || containsAny(h, {"phone", "number", "puhelin", "numero", "telefon", "tel", "nummer"})) {
+            // The first mobile column, or the first phone column; the others
+            // stand in for it on rows where it is empty.
             if (columns.number < 0 || (mobile && !mobileFound)) {
+                if (columns.number >= 0)
+                    columns.otherNumbers.prepend(columns.number);
                 columns.number = i;
                 mobileFound = mobile;
+            } else {
+                columns.otherNumbers << i;
             }
         } else if (containsAny(h, {"group", "ryhmä", "grupp", "categor", "kategori", "luokka"})) {
             columns.groups << i;
@@ -248,9 +267,12 @@ QList<Contact> contactsFromCsv(const CsvTable& table, const CsvColumns& columns)
             c.name = (row.value(columns.firstName).trimmed() + QLatin1Char(' ') + row.value(columns.lastName).trimmed())
                          .trimmed();
         c.number = row.value(columns.number).trimmed();
+        for (qsizetype n = 0; c.number.isEmpty() && n < columns.otherNumbers.size(); ++n)
+            c.number = row.value(columns.otherNumbers.at(n)).trimmed();
+        static const QRegularExpression groupSeparator(QStringLiteral(" ::: |;"));
         for (const int g : columns.groups) {
-            // Address books put several groups in one cell: "a ::: b".
-            for (const QString& part : row.value(g).split(QStringLiteral(" ::: ")))
+            // Address books put several groups in one cell: "a ::: b", "a;b".
+            for (const QString& part : row.value(g).split(groupSeparator))
                 if (!part.trimmed().isEmpty() && part.trimmed() != QLatin1String("* myContacts"))
                     c.groups << part.trimmed().remove(QLatin1Char('*')).trimmed();
         }
@@ -264,15 +286,26 @@ QList<Contact> readVCards(const QByteArray& bytes)
     // Unfold first: a line break followed by a space or tab continues the line.
     QByteArray unfolded = bytes;
     unfolded.replace("\r\n ", "").replace("\r\n\t", "").replace("\n ", "").replace("\n\t", "");
+    // Older exports break quoted-printable values with "=" at the end of a line.
+    QList<QByteArray> lines;
+    for (QByteArray line : unfolded.split('\n')) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (!lines.isEmpty() && lines.last().endsWith('=') &&
+            lines.last().left(lines.last().indexOf(':')).toUpper().contains("QUOTED-PRINTABLE")) {
+            lines.last().chop(1);
+            lines.last() += line;
+        } else {
+            lines << line;
+        }
+    }
     QList<Contact> out;
     struct Card {
         QString fn, n;
         QStringList mobiles, others, groups;
     } card;
     bool inCard = false;
-    for (QByteArray line : unfolded.split('\n')) {
-        if (line.endsWith('\r'))
-            line.chop(1);
+    for (const QByteArray& line : lines) {
         const qsizetype colon = line.indexOf(':');
         if (colon < 0)
             continue;
@@ -331,33 +364,68 @@ QList<ImportRow> planImport(const QList<Contact>& contacts, const QList<QString>
     for (const Contact& c : contacts) {
         ImportRow row;
         row.contact = c;
+        // A line break or tab inside a cell would end up inside a grid box.
+        row.contact.name = c.name.simplified();
+        for (QString& g : row.contact.groups)
+            g = g.simplified();
         const QString digits = digitsOf(c.number);
-        if (digits.isEmpty() || c.number.size() > RecipientRecord::NumberWidth)
+        if (digits.isEmpty())
             row.action = ImportRow::Action::SkipNoNumber;
+        else if (storedNumber(c.number).size() > RecipientRecord::NumberWidth)
+            row.action = ImportRow::Action::SkipNumberTooLong;
         else if (seen.contains(digits))
             row.action = ImportRow::Action::SkipDuplicate;
         seen.insert(digits);
-        row.nameCut = c.name.size() > RecipientRecord::NameWidth;
-        row.groupCut = c.groups.size() > RecipientRecord::GroupCount;
-        for (const QString& g : c.groups.mid(0, RecipientRecord::GroupCount))
+        const Contact& k = row.contact;
+        row.nameCut = k.name.size() > RecipientRecord::NameWidth;
+        row.groupCut = k.groups.size() > RecipientRecord::GroupCount;
+        for (const QString& g : k.groups.mid(0, RecipientRecord::GroupCount))
             row.groupCut = row.groupCut || g.size() > RecipientRecord::GroupWidth;
-        row.unstorable = unstorableIn(QStringList{c.name, c.number} + c.groups.mid(0, RecipientRecord::GroupCount));
+        row.unstorable = unstorableIn(QStringList{k.name, k.number} + k.groups.mid(0, RecipientRecord::GroupCount));
         plan << row;
     }
     return plan;
+}
+
+bool importAdds(const ImportRow& row, bool replaceUnstorable)
+{
+    return row.action == ImportRow::Action::Add && (row.unstorable.isEmpty() || replaceUnstorable);
+}
+
+QString importRowAction(const ImportRow& row, bool replaceUnstorable)
+{
+    const ContactFileTexts& t = contactFileTexts();
+    switch (row.action) {
+    case ImportRow::Action::SkipDuplicate: return t.skipDuplicate;
+    case ImportRow::Action::SkipNoNumber: return t.skipNoNumber;
+    case ImportRow::Action::SkipNumberTooLong: return t.skipTooLong;
+    case ImportRow::Action::Add: break;
+    }
+    return importAdds(row, replaceUnstorable) ? t.add : t.skipUnstorable;
+}
+
+QString importRowNotes(const ImportRow& row)
+{
+    const ContactFileTexts& t = contactFileTexts();
+    QStringList notes;
+    if (row.nameCut)
+        notes << t.nameCut;
+    if (row.groupCut)
+        notes << t.groupCut;
+    if (!row.unstorable.isEmpty())
+        notes << t.unstorable.arg(row.unstorable);
+    return notes.join(QStringLiteral("; "));
 }
 
 QList<RecipientRecord> recordsToAdd(const QList<ImportRow>& plan, bool replaceUnstorable)
 {
     QList<RecipientRecord> out;
     for (const ImportRow& row : plan) {
-        if (row.action != ImportRow::Action::Add || (!row.unstorable.isEmpty() && !replaceUnstorable))
+        if (!importAdds(row, replaceUnstorable))
             continue;
         // The record's encoding writes "?" for what Windows-1252 lacks.
         RecipientRecord r;
-        // Separators people type ("040 123-4567") are dropped; a leading "+" stays.
-        const QString& typed = row.contact.number;
-        r.setNumber((typed.trimmed().startsWith(QLatin1Char('+')) ? QStringLiteral("+") : QString()) + digitsOf(typed));
+        r.setNumber(storedNumber(row.contact.number));
         r.setName(row.contact.name);
         for (int g = 0; g < RecipientRecord::GroupCount; ++g)
             r.setGroup(g, row.contact.groups.value(g));
@@ -395,5 +463,33 @@ QByteArray exportVCards(const QList<RecipientRecord>& records)
             out += foldedLine(QStringLiteral("CATEGORIES:") + groups.join(QLatin1Char(',')));
         out += "END:VCARD\r\n";
     }
+    return out;
+}
+
+ImportFile readImportFile(const QByteArray& bytes, const QString& fileName)
+{
+    ImportFile file;
+    const QByteArray start = bytes.left(64).trimmed().toUpper();
+    file.vcard = fileName.endsWith(QLatin1String(".vcf"), Qt::CaseInsensitive) ||
+                 fileName.endsWith(QLatin1String(".vcard"), Qt::CaseInsensitive) || start.startsWith("BEGIN:VCARD") ||
+                 start.startsWith("\xEF\xBB\xBF"
+                                  "BEGIN:VCARD");
+    if (file.vcard) {
+        file.cards = readVCards(bytes);
+    } else {
+        file.table = readCsv(bytes);
+        file.columns = recogniseColumns(file.table.rows.value(0));
+    }
+    return file;
+}
+
+QList<Contact> ImportFile::contacts() const { return vcard ? cards : contactsFromCsv(table, columns); }
+
+QList<RecipientRecord> recordsToExport(const QList<RecipientRecord>& records, bool onlyMarked)
+{
+    QList<RecipientRecord> out;
+    for (const RecipientRecord& r : records)
+        if (!r.isBlank() && (!onlyMarked || r.isMarked()))
+            out << r;
     return out;
 }

@@ -38,6 +38,7 @@ struct CsvColumns {
     int firstName = -1; // used, with lastName, when there is no whole-name column
     int lastName = -1;
     int number = -1;
+    QList<int> otherNumbers; // tried in order when a row's number cell is empty
     QList<int> groups;
     bool header = false; // the first row names the columns and is not a contact
 };
@@ -57,10 +58,24 @@ QList<Contact> contactsFromCsv(const CsvTable& table, const CsvColumns& columns)
 // CATEGORIES the groups.
 QList<Contact> readVCards(const QByteArray& bytes);
 
+// ---- A file chosen for import ---------------------------------------------
+
+// A vCard file (by its name's ending or its first line) or a CSV file with the
+// columns its header names; the user may choose other columns before the
+// contacts are taken.
+struct ImportFile {
+    bool vcard = false;
+    QList<Contact> cards; // vCard
+    CsvTable table;       // CSV
+    CsvColumns columns;   // CSV: recognised, or chosen by the user
+    QList<Contact> contacts() const;
+};
+ImportFile readImportFile(const QByteArray& bytes, const QString& fileName);
+
 // ---- What an import would do ----------------------------------------------
 
 struct ImportRow {
-    enum class Action { Add, SkipDuplicate, SkipNoNumber };
+    enum class Action { Add, SkipDuplicate, SkipNoNumber, SkipNumberTooLong };
     Contact contact;
     Action action = Action::Add;
     bool nameCut = false;  // longer than the name field
@@ -70,8 +85,19 @@ struct ImportRow {
 
 // The plan for adding `contacts` to a directory whose numbers are `existing`:
 // a number whose digits are already there (or earlier in the same import) is
-// skipped, as is a contact without a number.
+// skipped, as is a contact without a number or one whose number, as stored,
+// is longer than its field.
 QList<ImportRow> planImport(const QList<Contact>& contacts, const QList<QString>& existingNumbers);
+
+// Whether recordsToAdd() adds the row; what the preview says happens to it
+// (added, or skipped and why) and its notes (what is cut, what cannot be
+// stored), in the edition's words.
+bool importAdds(const ImportRow& row, bool replaceUnstorable);
+QString importRowAction(const ImportRow& row, bool replaceUnstorable);
+QString importRowNotes(const ImportRow& row);
+
+// A number as an import stores it: its digits, a leading "+" kept.
+QString storedNumber(const QString& typed);
 
 // The records an import adds: numbers as digits (a leading "+" kept), texts cut
 // to their fields, characters Windows-1252
@@ -81,6 +107,8 @@ QList<RecipientRecord> recordsToAdd(const QList<ImportRow>& plan, bool replaceUn
 
 // ---- Export ----------------------------------------------------------------
 
+// The entries an export writes: every non-blank one, or the marked ones only.
+QList<RecipientRecord> recordsToExport(const QList<RecipientRecord>& records, bool onlyMarked);
 // UTF-8 CSV with a header row (Name,Number,Group 1,Group 2,Group 3), CR LF.
 QByteArray exportCsv(const QList<RecipientRecord>& records);
 // One vCard 4.0 per record: FN, TEL of type cell, CATEGORIES for the groups.

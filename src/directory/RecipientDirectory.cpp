@@ -2,6 +2,7 @@
 
 #include "directory/DirectoryTexts.h"
 #include "platform/DataFile.h"
+#include "platform/Logging.h"
 #include "platform/MessageBox.h"
 
 #include <QDir>
@@ -347,6 +348,9 @@ int RecipientDirectory::rewriteWholeFile(qint16 mode)
                         mark = groupMark;
             } else if (mode == ClearMarks) {
                 mark = 0;
+            } else if (mode == FlushAndCompact && m_chosen) {
+                scan = RecipientRecord::fromBytes(rec, kSize);
+                mark = m_chosen(scan) ? qint16(-1) : qint16(0);
             }
             if (deleted)
                 continue;
@@ -369,11 +373,61 @@ int RecipientDirectory::rewriteWholeFile(qint16 mode)
         }
     }
     in.close();
+    if (mode == FlushAndCompact && !m_append.isEmpty()) {
+        for (qsizetype at = 0; at + kSize <= m_append.size(); at += kSize)
+            if (RecipientRecord::markOfBytes(m_append.constData() + at) != 0)
+                ++count;
+        errno = 0;
+        if (out.write(m_append) != m_append.size()) {
+            const QString reason = reasonOf(out, errno);
+            out.close();
+            QFile::remove(tempPath());
+            reportWriteFailure(reason);
+            return 0;
+        }
+    }
     if (!replaceFileWithTemp(out))
         return 0;
     pageTop = -1;
     m_failed = false;
     return count;
+}
+
+int RecipientDirectory::appendEntries(const QList<RecipientRecord>& records)
+{
+    m_append.clear();
+    for (const RecipientRecord& r : records)
+        if (!r.isBlank())
+            r.appendTo(m_append);
+    const auto reset = qScopeGuard([this] { m_append.clear(); });
+    return RewriteDirectory(FlushAndCompact);
+}
+
+int RecipientDirectory::markOnly(const std::function<bool(const RecipientRecord&)>& chosen)
+{
+    m_chosen = chosen ? chosen : [](const RecipientRecord&) { return false; };
+    const auto reset = qScopeGuard([this] { m_chosen = nullptr; });
+    return RewriteDirectory(FlushAndCompact);
+}
+
+QList<RecipientRecord> RecipientDirectory::fileRecords() const
+{
+    QList<RecipientRecord> out;
+    QFile f(filePath());
+    if (!f.exists())
+        return out;
+    if (dataFileRefusal(filePath()) == NotRegularFileError || !f.open(QIODevice::ReadOnly)) {
+        qCWarning(lcFiles) << "the directory" << filePath() << "could not be read:" << f.errorString();
+        return out;
+    }
+    const QByteArray bytes = f.readAll();
+    for (qsizetype at = 0; at < bytes.size(); at += kSize) {
+        const RecipientRecord r = RecipientRecord::fromBytes(bytes.constData() + at,
+                                                             std::min<qsizetype>(kSize, bytes.size() - at));
+        if (!r.isBlank())
+            out << r;
+    }
+    return out;
 }
 
 bool RecipientDirectory::SortDirectory(qint16 nameStart, qint16 numberStart, qint16 groupStart)

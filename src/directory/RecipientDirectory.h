@@ -1,6 +1,7 @@
 #pragma once
 #include "directory/RecipientRecord.h"
 
+#include <QList>
 #include <QString>
 
 #include <array>
@@ -91,6 +92,18 @@ public:
     // then a mode-2 rewrite. Returns whether the rewrite ran.
     bool markGroupFromBox(int index, const QString& text);
 
+    // Adds `records` (blank ones left out) after the last entry in the same
+    // rewrite that flushes and compacts the file: all of them or, when the
+    // rewrite fails, none. Returns the marked count, as RewriteDirectory does.
+    int appendEntries(const QList<RecipientRecord>& records);
+    // Marks (-1) exactly the entries for which `chosen` holds and unmarks every
+    // other one, in one rewrite. Returns the marked count.
+    int markOnly(const std::function<bool(const RecipientRecord&)>& chosen);
+    // The non-blank records of the file, in file order (none when it is missing
+    // or cannot be read; the reason is logged). Reads the file as it is: flush
+    // the page first.
+    QList<RecipientRecord> fileRecords() const;
+
     bool failed() const { return m_failed; }
 
     // --- The grid's view of the page. Box index = column * 10 + row; columns:
@@ -140,4 +153,6 @@ private:
     WriteStage m_writeStage = WriteStage::Nothing;
     QByteArray m_pageOnFile; // slots 0-7 as last read from or written to the file
     RenameFunction m_rename;
+    QByteArray m_append;                                  // appendEntries: records added at the end
+    std::function<bool(const RecipientRecord&)> m_chosen; // markOnly: who keeps a mark
 };

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -164,6 +165,24 @@ int RecipientGrid::RewriteDirectory(qint16 mode)
     if (mode != RecipientDirectory::DeleteMarked)
         busy.emplace();
     const int count = m_directory.RewriteDirectory(mode);
+    afterWholeFileOperation();
+    return count;
+}
+
+int RecipientGrid::appendEntries(const QList<RecipientRecord>& records)
+{
+    const BusyPointer busy;
+    const int count = m_directory.appendEntries(records);
+    if (!m_directory.failed())
+        m_scroll->setMaximum(std::max(m_scroll->maximum(), m_directory.initialScrollMaximum()));
+    afterWholeFileOperation();
+    return count;
+}
+
+int RecipientGrid::markOnly(const std::function<bool(const RecipientRecord&)>& chosen)
+{
+    const BusyPointer busy;
+    const int count = m_directory.markOnly(chosen);
     afterWholeFileOperation();
     return count;
 }

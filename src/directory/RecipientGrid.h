@@ -72,6 +72,10 @@ public:
     // reported and leaving the file as it was, the page stays). Returns the
     // marked count. The send flushes the grid through this.
     int RewriteDirectory(qint16 mode);
+    // The same for RecipientDirectory::appendEntries and markOnly. After an
+    // append the scroll range reaches the new last entry.
+    int appendEntries(const QList<RecipientRecord>& records);
+    int markOnly(const std::function<bool(const RecipientRecord&)>& chosen);
 
 public slots:
     void LoadPage();

@@ -45,6 +45,18 @@ void SendDriver::report(const Recipient& recipient, SendOutcome outcome)
     m_panel.addResult(line);
     m_log.AppendLogLine(logLine(m_now(), line));
     ++m_reported;
+    m_accepted << (outcome == SendOutcome::Accepted);
+}
+
+QList<Recipient> SendDriver::notAccepted() const
+{
+    QList<Recipient> out;
+    if (!m_hasResult)
+        return out;
+    for (qsizetype i = 0; i < m_sending.size(); ++i)
+        if (!m_accepted.value(i, false))
+            out << m_sending[i];
+    return out;
 }
 
 void SendDriver::saveLogAfterSend()
@@ -72,7 +84,6 @@ void SendDriver::lähetä_Click()
     Transport* const transport = m_transports[slot(kind)];
     m_state = State::Checking;
     m_cancelled = false;
-    m_sending.clear();
     m_reported = 0;
     m_buttonCaption = texts.cancelCaption;
     m_panel.setButtonCaption(m_buttonCaption);
@@ -118,7 +129,12 @@ void SendDriver::lähetä_Click()
             return;
         }
 
+        // A new send: the last one's outcomes no longer describe the directory.
         m_current = transport;
+        m_hasResult = false;
+        m_recipientsKnown = false;
+        m_sending.clear();
+        m_accepted.clear();
         m_panel.showPanel();
         m_panelShown = true;
         m_panel.setBackgroundEnabled(false);
@@ -136,6 +152,7 @@ void SendDriver::lähetä_Click()
         // Known before the port opens, so that a cancel under the opening
         // lists every recipient as not sent.
         m_sending = recipientsFor(kind, m_recipients.entries());
+        m_recipientsKnown = true;
         transport->open(job);
         transport->send(m_sending, [this](const Recipient& r, SendOutcome outcome) { report(r, outcome); });
         transport->close();
@@ -155,6 +172,7 @@ void SendDriver::lähetä_Click()
         m_panel.setButtonCaption(m_buttonCaption);
         m_panel.setButtonEnabled(true);
         m_panel.focusButton();
+        m_hasResult = true;
         m_state = State::Finished;
     } catch (const std::exception& e) {
         qCWarning(lcSend) << "send on profile" << profileFileName(profile) << "ended by an error:" << e.what();
@@ -193,6 +211,10 @@ void SendDriver::errorExit(Transport* transport)
     } catch (...) {
         qCWarning(lcSerial) << "error exit: the port could not be closed: unknown error";
     }
+    // Recipients never reached count as not accepted; a send that failed
+    // before it knew its recipients leaves nothing to go by.
+    if (m_state == State::Sending)
+        m_hasResult = m_recipientsKnown;
     m_state = m_panelShown ? State::Finished : State::Idle;
 }
 

@@ -80,6 +80,13 @@ public:
 
     State state() const { return m_state; }
 
+    // From the end of a send whose recipients were known until the next send
+    // starts: whether there is such a send, and its recipients whose outcome
+    // was not Accepted (refused, unanswered, not connected, or never reached
+    // because of a cancel or an error), in the order they were sent to.
+    bool hasSendResult() const { return m_hasResult; }
+    QList<Recipient> notAccepted() const;
+
     // Puts `transport` (not owned; null for none) in place for `kind`.
     void setTransport(TransportKind kind, Transport* transport);
     // The time stamped on log lines (the local time by default).
@@ -109,4 +116,7 @@ private:
     Transport* m_current = nullptr; // the transport of the send under way, for the cancel
     QList<Recipient> m_sending;     // what the send under way was given, in order
     qsizetype m_reported = 0;       // how many of them were reported (transports report in order)
+    bool m_recipientsKnown = false; // m_sending holds the recipients of the send under way
+    QList<bool> m_accepted;         // per reported recipient: its outcome was Accepted
+    bool m_hasResult = false;       // see hasSendResult()
 };

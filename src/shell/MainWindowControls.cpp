@@ -176,6 +176,10 @@ MainWindowControls::MainWindowControls(QMainWindow& window)
 
     nimmari = menuItem(TiedostoMenu, "nimmari");
     poista = menuItem(TiedostoMenu, "poista");
+    tuo = menuItem(TiedostoMenu, "tuo");
+    vie = menuItem(TiedostoMenu, "vie");
+    merkitse = menuItem(TiedostoMenu, "merkitse");
+    merkitse->setEnabled(false);
     log = menuItem(TiedostoMenu, "log");
     separator(TiedostoMenu, "viiva");
     lope = menuItem(TiedostoMenu, "lope");
@@ -232,6 +236,10 @@ void MainWindowControls::setCaptions(const ShellTexts& t)
     omatasetukset->setText(t.omatasetukset);
     nimmari->setText(t.nimmari);
     poista->setText(t.poista);
+    tuo->setText(t.tuo);
+    vie->setText(t.vie);
+    merkitse->setText(t.merkitse);
+    pane->merkitse()->setText(t.merkitse);
     log->setText(t.log);
     lope->setText(t.lope);
     vakioviestit->setText(t.vakioviestit);

@@ -64,6 +64,9 @@ struct MainWindowControls {
     QAction* omatasetukset;
     QAction* nimmari;
     QAction* poista;
+    QAction* tuo;      // import recipients from a file
+    QAction* vie;      // export recipients to a file
+    QAction* merkitse; // mark the recipients of the last send that were not accepted
     QAction* log;
     QAction* lope;
     QAction* vakioviestit;

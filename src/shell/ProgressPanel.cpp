@@ -33,6 +33,10 @@ ProgressPanel::ProgressPanel(QWidget* parent, QWidget& background, QWidget& head
     m_nappi = new QPushButton(this);
     m_nappi->setObjectName(QStringLiteral("nappi"));
     m_nappi->setGeometry(twipsRect(2880, 2970, 1425, 820));
+    m_merkitse = new QPushButton(this);
+    m_merkitse->setObjectName(QStringLiteral("merkitse"));
+    m_merkitse->setGeometry(twipsRect(4485, 2970, 2430, 820));
+    m_merkitse->setEnabled(false);
     m_status = new QProgressBar(this);
     m_status->setObjectName(QStringLiteral("status"));
     m_status->setGeometry(twipsRect(240, 2385, 6675, 300));

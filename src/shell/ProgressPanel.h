@@ -32,6 +32,8 @@ public:
 
     QListWidget* List1() const { return m_List1; }
     QPushButton* nappi() const { return m_nappi; }
+    // "Merkitse epäonnistuneet", next to `nappi`: the window enables it after a send.
+    QPushButton* merkitse() const { return m_merkitse; }
     QProgressBar* status() const { return m_status; }
     QLabel* sta() const { return m_sta; }
 
@@ -62,6 +64,7 @@ private:
     QString m_title;
     QListWidget* m_List1;
     QPushButton* m_nappi;
+    QPushButton* m_merkitse;
     QProgressBar* m_status;
     QLabel* m_sta;
     bool m_busy = false;

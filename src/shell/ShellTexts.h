@@ -32,6 +32,9 @@ struct ShellTexts {
     QString tieto;
     QString apua;
     QString help;
+    QString tuo;
+    QString vie;
+    QString merkitse;
 
     // Start-up's messages about the data folder and the single-instance check.
     QString dataFolderCreate;         // %1 the missing folder, %2 the default folder

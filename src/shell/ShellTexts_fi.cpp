@@ -31,6 +31,9 @@ const ShellTexts& shellTexts()
         .tieto = QStringLiteral("&Tietoa"),
         .apua = QStringLiteral("&Ohje"),
         .help = QStringLiteral("&Ohje"),
+        .tuo = QStringLiteral("&Tuo vastaanottajia…"),
+        .vie = QStringLiteral("&Vie vastaanottajat…"),
+        .merkitse = QStringLiteral("Merkitse epäonnistuneet"),
         .dataFolderCreate = QStringLiteral("Tietokansiota %1 ei ole. Luodaanko se?\n\n"
                                            "Kyllä: kansio luodaan.\nEi: Lumora käyttää tällä kertaa kansiota %2."),
         .dataFolderNotCreated = QStringLiteral("Kansiota %1 ei voitu luoda: %2"),

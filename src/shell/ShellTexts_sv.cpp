@@ -31,6 +31,9 @@ const ShellTexts& shellTexts()
         .tieto = QStringLiteral("&Information"),
         .apua = QStringLiteral("&Help"),
         .help = QStringLiteral("&Help"),
+        .tuo = QStringLiteral("&Importera mottagare…"),
+        .vie = QStringLiteral("&Exportera mottagare…"),
+        .merkitse = QStringLiteral("Markera misslyckade"),
         .dataFolderCreate = QStringLiteral("Datamappen %1 finns inte. Ska den skapas?\n\n"
                                            "Ja: mappen skapas.\nNej: Lumora använder den här gången mappen %2."),
         .dataFolderNotCreated = QStringLiteral("Mappen %1 kunde inte skapas: %2"),

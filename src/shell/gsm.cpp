@@ -2,6 +2,7 @@
 
 #include "compose/nmerkki.h"
 #include "compose/vakiov.h"
+#include "directory/ContactFileTexts.h"
 #include "directory/RecipientGrid.h"
 #include "log/Loki.h"
 #include "log/SendLog.h"
@@ -16,6 +17,7 @@
 #include "settings/SettingsStore.h"
 #include "settings/TCPIP.h"
 #include "settings/asetukset.h"
+#include "shell/ContactTransfer.h"
 #include "shell/MainWindowSend.h"
 #include "shell/ProgressPanel.h"
 #include "shell/ShellTexts.h"
@@ -23,6 +25,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -86,7 +89,11 @@ void gsm::connectControls()
 {
     connect(m_ui.viesti, &QPlainTextEdit::textChanged, this, &gsm::viesti_change);
     connect(m_ui.lähetä, &QPushButton::clicked, this, &gsm::lähetä_Click);
-    connect(m_ui.pane, &ProgressPanel::shownChanged, this, [this](bool shown) { setSendSafeCommandsEnabled(!shown); });
+    connect(m_ui.pane, &ProgressPanel::shownChanged, this, [this](bool shown) {
+        setSendSafeCommandsEnabled(!shown);
+        updateResendCommands();
+    });
+    connect(m_ui.pane->merkitse(), &QPushButton::clicked, this, &gsm::merkitse_Click);
     // The progress panel's button: cancels a running send, or closes the panel.
     connect(m_ui.pane->nappi(), &QPushButton::clicked, this, [this] { send().nappi_Click(); });
     connect(m_ui.Command3D3, &QPushButton::clicked, this, &gsm::lope_Click);
@@ -98,13 +105,11 @@ void gsm::connectControls()
     for (Profile p : kProfilesInMenuOrder)
         connect(m_ui.profileItem(p), &QAction::triggered, this, [this, p] { SelectProfile(p); });
     const std::pair<QAction*, void (gsm::*)()> items[] = {
-        {m_ui.nimmari, &gsm::nimmari_Click},
-        {m_ui.poista, &gsm::poista_Click},
-        {m_ui.log, &gsm::log_Click},
-        {m_ui.lope, &gsm::lope_Click},
-        {m_ui.vakioviestit, &gsm::vakioviestit_Click},
-        {m_ui.help, &gsm::help_click},
-        {m_ui.miten, &gsm::miten_Click},
+        {m_ui.nimmari, &gsm::nimmari_Click},   {m_ui.poista, &gsm::poista_Click},
+        {m_ui.tuo, &gsm::tuo_Click},           {m_ui.vie, &gsm::vie_Click},
+        {m_ui.merkitse, &gsm::merkitse_Click}, {m_ui.log, &gsm::log_Click},
+        {m_ui.lope, &gsm::lope_Click},         {m_ui.vakioviestit, &gsm::vakioviestit_Click},
+        {m_ui.help, &gsm::help_click},         {m_ui.miten, &gsm::miten_Click},
         {m_ui.tieto, &gsm::tieto_Click},
     };
     for (const auto& [item, handler] : items)
@@ -321,9 +326,42 @@ void gsm::vakioviestit_Click()
 
 void gsm::poista_Click() { m_ui.grid->poista_Click(); }
 
+void gsm::tuo_Click()
+{
+    importContacts(*m_ui.grid, this, [this](QString*) {
+        return QFileDialog::getOpenFileName(this, contactFileTexts().importTitle, QString(),
+                                            contactFileTexts().fileTypes);
+    });
+}
+
+void gsm::vie_Click()
+{
+    exportContacts(*m_ui.grid, [this](QString* filter) {
+        const ContactFileTexts& t = contactFileTexts();
+        // The replace question is asked through the program's message box.
+        return QFileDialog::getSaveFileName(this, t.exportTitle, QString(),
+                                            t.csvType + QStringLiteral(";;") + t.vcardType, filter,
+                                            QFileDialog::DontConfirmOverwrite);
+    });
+}
+
+void gsm::merkitse_Click()
+{
+    if (m_send && m_send->driver().hasSendResult() && !sendRunning())
+        markNotAccepted(*m_ui.grid, m_send->driver().notAccepted());
+}
+
+void gsm::updateResendCommands()
+{
+    const bool available = m_send && m_send->driver().hasSendResult() && !sendRunning();
+    m_ui.merkitse->setEnabled(available);
+    m_ui.pane->merkitse()->setEnabled(available);
+}
+
 void gsm::lähetä_Click()
 {
     send().lähetä_Click();
+    updateResendCommands();
     if (m_closeAfterSend) {
         m_closeAfterSend = false;
         close();
@@ -354,7 +392,7 @@ void gsm::closeUnattended()
 void gsm::setSendSafeCommandsEnabled(bool enabled)
 {
     for (QAction* item : {m_ui.asetu, m_ui.tcp, m_ui.dms, m_ui.gsm, m_ui.puhelin, m_ui.molähetys, m_ui.omatasetukset,
-                          m_ui.nimmari, m_ui.poista, m_ui.lope, m_ui.vakioviestit})
+                          m_ui.nimmari, m_ui.poista, m_ui.tuo, m_ui.vie, m_ui.lope, m_ui.vakioviestit})
         item->setEnabled(enabled);
     // Settings dialogs left open write their profile and set up the serial
     // port when confirmed.

@@ -142,6 +142,13 @@ private:
     void vakioviestit_Click();
     // Deletes the marked recipients from the directory.
     void poista_Click();
+    // Import and export of recipients (ContactTransfer.h); the marks for a
+    // resend to the recipients of the last send that were not accepted,
+    // available from the end of a send until the next one starts.
+    void tuo_Click();
+    void vie_Click();
+    void merkitse_Click();
+    void updateResendCommands();
     // The send driver over this window, made at the first use.
     MainWindowSend& send();
 

@@ -16,6 +16,7 @@
 #include "settings/SettingsStore.h"
 #include "shell/ProgressPanel.h"
 #include "shell/gsm.h"
+#include "support/DirectoryRecords.h"
 #include "support/Edition.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/StandIns.h"
@@ -50,6 +51,20 @@ QStringList savedLogLines()
 {
     QFile file(sendLogPath());
     return file.open(QIODevice::ReadOnly) ? splitTextLines(file.readAll()) : QStringList();
+}
+
+// The marks of the directory file, the one marked row given (-1: none).
+QList<qint16> fileMarks()
+{
+    QFile file(appPaths().dataFolder + "vastaan.dat");
+    return file.open(QIODevice::ReadOnly) ? testdata::marks(file.readAll()) : QList<qint16>();
+}
+QList<qint16> onlyMarked(qsizetype count, int row)
+{
+    QList<qint16> marks(count, 0);
+    if (row >= 0)
+        marks[row] = -1;
+    return marks;
 }
 
 // Makes the first-run data folder in `home` and points the program at it.
@@ -305,6 +320,9 @@ private slots:
             QCOMPARE(button->text(), QString("&OK"));
             QCOMPARE(sendLog().count(), 0);
             QVERIFY(sim.accepted().isEmpty());
+            // The row never reached is one a resend goes to.
+            w.findChild<QAction*>("merkitse")->trigger();
+            QCOMPARE(fileMarks(), onlyMarked(fileMarks().size(), 0));
             button->click();
         }
         setWindowsDirectory(QString());
@@ -327,6 +345,7 @@ private slots:
             QCOMPARE(w.Form_Load(), gsm::LoadResult::Running);
             w.show();
             RecipientGrid* grid = w.recipientGrid();
+            QVERIFY(!w.findChild<QAction*>("merkitse")->isEnabled()); // no send yet
             QStringList rows;
             for (int i = 0; i < 3; ++i)
                 rows << grid->text1(i)->text().trimmed() + ", " + grid->text1(10 + i)->text().trimmed();
@@ -356,6 +375,21 @@ private slots:
             QCOMPARE(saved.size(), 3);
             for (const QString& line : lines)
                 QVERIFY2(saved.filter(line).size() == 1, qPrintable(line));
+            QCOMPARE(server.events("message").size(), 2);
+
+            // "Merkitse epäonnistuneet" in the panel leaves the refused row the
+            // only one marked, in the file and on the grid; the menu item stays
+            // until the next send, and a second Send goes to that row alone.
+            QAction* resendItem = w.findChild<QAction*>("merkitse");
+            QVERIFY(resendItem->isEnabled());
+            w.pane()->merkitse()->click();
+            QCOMPARE(fileMarks(), onlyMarked(fileMarks().size(), 1));
+            QVERIFY(!grid->directory().rowMarked(0) && grid->directory().rowMarked(1));
+            w.pane()->nappi()->click();
+            QVERIFY(resendItem->isEnabled());
+            w.findChild<QPushButton*>(QString::fromUtf8("lähetä"))->click();
+            QCOMPARE(w.pane()->List1()->count(), 1);
+            QCOMPARE(w.pane()->List1()->item(0)->text(), kRefused + rows[1]);
             QCOMPARE(server.events("message").size(), 2);
             w.pane()->nappi()->click();
         }

@@ -30,6 +30,15 @@ const QString kNoAck = pick("Palvelukeskukselta ei saatu kuittausta, ", "Central
 const QString kNoConnection = pick("Lähetys epäonnistui: Yhteyttä ei saatu, ",
                                    "Sändingen misslyckades: numret kunde inte nås, ");
 const QString kNotSent = pick("Ei lähetetty, ", "Inte skickat, ");
+
+// The names of the recipients the last send did not get accepted.
+QStringList notAcceptedNames(const SendDriver& driver)
+{
+    QStringList out;
+    for (const Recipient& r : driver.notAccepted())
+        out << r.name.trimmed();
+    return out;
+}
 } // namespace
 
 class SendDriverTest : public QObject {
@@ -211,9 +220,16 @@ private slots:
         SendRig rig(o);
         rig.recipients.add("A", "0401");
         rig.recipients.add("B", "0402");
+        QVERIFY(!rig.driver.hasSendResult());
         rig.driver.lähetä_Click();
         const QString second = refuse ? kAccepted : outcome;
         QCOMPARE(rig.panel.results, (QStringList{outcome + "A, 0401", second + "B, 0402"}));
+        // What a resend goes to: every recipient whose outcome was not Accepted.
+        QVERIFY(rig.driver.hasSendResult());
+        const QStringList notAccepted = outcome == kAccepted ? QStringList()
+                                        : refuse             ? QStringList{"A"}
+                                                             : QStringList{"A", "B"};
+        QCOMPARE(notAcceptedNames(rig.driver), notAccepted);
         QCOMPARE(rig.log.lines.size(), 2);
         QCOMPARE(rig.panel.status, kFinished);
         // The hang-up runs whatever the outcome.
@@ -343,6 +359,7 @@ private slots:
         QCOMPARE(rig.panel.caption, QString("&OK"));
         QVERIFY(rig.panel.results.isEmpty());
         QCOMPARE(driver.state(), SendDriver::State::Finished);
+        QCOMPARE(notAcceptedNames(driver), QStringList{"A"}); // the error exit reached nobody
     }
 
     // The modem never connects (a slow answer): the cancel is said and the
@@ -416,6 +433,7 @@ private slots:
         rig.driver.lähetä_Click();
         QVERIFY(pressed);
         QCOMPARE(rig.panel.results, (QStringList{kAccepted + "A, 0401", kNotSent + "B, 0402"}));
+        QCOMPARE(notAcceptedNames(rig.driver), QStringList{"B"}); // not reached counts as not accepted
         QCOMPARE(rig.peer.dials(), 1);
         QCOMPARE(rig.panel.status, kCancelled);
         QVERIFY(!rig.line.isOpen());

@@ -205,6 +205,9 @@ private slots:
         row("omatasetukset", "&Omat asetukset", "&Egna inställningar");
         row("nimmari", "&Nimimerkki", "&Signatur");
         row("poista", "&Poista", "&Ta bort");
+        row("tuo", "&Tuo vastaanottajia…", "&Importera mottagare…");
+        row("vie", "&Vie vastaanottajat…", "&Exportera mottagare…");
+        row("merkitse", "Merkitse epäonnistuneet", "Markera misslyckade");
         row("lope", "&Lopeta", "A&vsluta");
         row("vakioviestit", "&Vakioviestit", "S&tandardmeddelanden");
         row("miten", "&Miten ohjetta käytetään", "Help &bruksanvisning");
@@ -319,7 +322,7 @@ private slots:
         };
         QCOMPARE(names(w->menuBar()->actions()), QStringList({"Tiedosto", "vakioviestit", "apua"}));
         QCOMPARE(names(item(*w, "Tiedosto")->menu()->actions()),
-                 QStringList({"asetu", "nimmari", "poista", "log", "viiva", "lope"}));
+                 QStringList({"asetu", "nimmari", "poista", "tuo", "vie", "merkitse", "log", "viiva", "lope"}));
         QCOMPARE(names(item(*w, "asetu")->menu()->actions()),
                  QStringList({"tcp", "dms", "gsm", "puhelin", QString::fromUtf8("molähetys"), "omatasetukset"}));
         QCOMPARE(names(item(*w, "apua")->menu()->actions()), QStringList({"help", "miten", "viiva2", "tieto"}));
