@@ -271,7 +271,13 @@ bool SendLog::saveShared(const QString& path, QString* error)
         (now.size() != m_fileSize || digestOf(now, now.size()) != m_fileDigest)) {
         if (now.size() > m_fileSize && digestOf(now, m_fileSize) == m_fileDigest) {
             qCInfo(lcFiles) << "taking in the lines appended to" << path << "by another program";
-            addText(now.mid(m_fileSize));
+            // An appender ends a last line that had no line end; that end
+            // belongs to the line already in the list, not to a new empty one.
+            qsizetype from = m_fileSize;
+            const auto lineEnd = [&](qsizetype at) { return now.at(at) == '\r' || now.at(at) == '\n'; };
+            if (from > 0 && !lineEnd(from - 1))
+                from += now.mid(from, 2) == "\r\n" ? 2 : lineEnd(from) ? 1 : 0;
+            addText(now.mid(from));
         } else {
             qCWarning(lcFiles) << path << "was changed by another program other than by appending; it is replaced";
         }
