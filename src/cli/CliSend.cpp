@@ -4,6 +4,7 @@
 #include "cli/DryRun.h"
 #include "log/LogTexts.h"
 #include "log/SendLog.h"
+#include "platform/ClosingSignals.h"
 #include "platform/Comm1.h"
 #include "platform/DataFile.h"
 #include "platform/Logging.h"
@@ -26,6 +27,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <termios.h>
 #include <unistd.h>
 
@@ -49,7 +51,12 @@ QString numberKey(const QString& number)
 class PrintingPanel : public SendPanel {
 public:
     explicit PrintingPanel(const CliOutput& output) : m_output(output) {}
-    void showPanel() override { m_shown = true; }
+    void showPanel() override
+    {
+        m_shown = true;
+        if (onShown)
+            onShown();
+    }
     void hidePanel() override {}
     void setBackgroundEnabled(bool) override {}
     void setStatusText(const QString& text) override { m_status = text; }
@@ -66,6 +73,7 @@ public:
     void setBusyPointer(bool) override {}
     void repaintNow() override {}
 
+    std::function<void()> onShown;
     bool shown() const { return m_shown; }
     const QStringList& results() const { return m_results; }
     QString status() const { return m_status; }
@@ -373,7 +381,19 @@ int runCommandLineSend(const CliOptions& o, const CliOutput& output)
     driver.setTransport(TransportKind::Gateway, &gateway);
     if (o.dryRun)
         driver.setTransport(kind, &dryRun);
+    // Once the send is under way (after the password prompt, which Ctrl-C must
+    // still end), Ctrl-C, a closed terminal or a kill ends it as the panel's
+    // cancel button does: the call is hung up, and the lines so far are logged.
+    std::unique_ptr<ClosingSignals> closing;
+    panel.onShown = [&] {
+        closing = std::make_unique<ClosingSignals>();
+        QObject::connect(closing.get(), &ClosingSignals::closeRequested, [&driver] {
+            if (driver.state() == SendDriver::State::Sending)
+                driver.nappi_Click();
+        });
+    };
     driver.lähetä_Click();
+    closing.reset();
     setPasswordPrompt(nullptr);
     setMessageBoxes(nullptr);
 
@@ -383,16 +403,20 @@ int runCommandLineSend(const CliOptions& o, const CliOutput& output)
     if (o.dryRun)
         return panel.status() == st.sendFinished ? AllAccepted : NotSent;
 
+    // The recipients an error (or a cancel, which lists them itself) kept the
+    // send from, each with its "not sent" line.
     const QList<Recipient> selected = recipientsFor(kind, *chosen);
-    const qsizetype reported = panel.results().size();
-    for (qsizetype i = reported; i < selected.size(); ++i)
+    for (qsizetype i = panel.results().size(); i < selected.size(); ++i)
         output.out(notSentLine(selected[i].name, selected[i].number));
+    qsizetype reported = 0;
+    qsizetype accepted = 0;
+    for (const QString& result : panel.results()) {
+        reported += result.startsWith(st.notSent) ? 0 : 1;
+        accepted += result.startsWith(outcomeText(SendOutcome::Accepted)) ? 1 : 0;
+    }
     if (panel.status() != st.sendFinished)
         output.err(panel.status());
     if (reported == 0)
         return NotSent;
-    qsizetype accepted = 0;
-    for (const QString& result : panel.results())
-        accepted += result.startsWith(outcomeText(SendOutcome::Accepted)) ? 1 : 0;
     return accepted == selected.size() && reported == selected.size() ? AllAccepted : SomeFailed;
 }

@@ -64,13 +64,16 @@ public:
         return cp1252::decode(f.readAll()).split("\r\n", Qt::SkipEmptyParts);
     }
 
-    Result send(const QStringList& args, const QString& lang = "fi") const
+    // Runs the edition's program; `interruptAfter` (ms) sends it SIGTERM then.
+    Result send(const QStringList& args, const QString& lang = "fi", int interruptAfter = -1) const
     {
         QProcess p;
         p.setProcessEnvironment(m_env);
         p.start(lang == "sv" ? QStringLiteral(LUMORA_SEND_SV) : QStringLiteral(LUMORA_SEND_FI), args);
         p.closeWriteChannel(); // standard input is no terminal, and empty
         Result r;
+        if (interruptAfter >= 0 && !p.waitForFinished(interruptAfter))
+            p.terminate();
         if (!p.waitForFinished(120000))
             return r;
         r.code = p.exitCode();
@@ -114,10 +117,9 @@ private slots:
         QTest::addColumn<QStringList>("lines");
         QTest::newRow("accepted, Finnish") << "fi" << QStringList{} << QStringList{"--to", "0401234567"} << 0
                                            << QStringList{kFinnish.accepted + kAnna};
-        QTest::newRow("one refused, Swedish")
-            << "sv" << QStringList{"--refuse", "0402345678"}
-            << QStringList{"--to", "0401234567", "040 234 5678", "--lang", "sv"} << 1
-            << QStringList{kSwedish.accepted + kAnna, kSwedish.refused + kBertil};
+        QTest::newRow("one refused, Swedish") << "sv" << QStringList{"--refuse", "0402345678"}
+                                              << QStringList{"--to", "0401234567", "040 234 5678", "--lang", "sv"} << 1
+                                              << QStringList{kSwedish.accepted + kAnna, kSwedish.refused + kBertil};
     }
     void modemSend()
     {
@@ -131,12 +133,29 @@ private slots:
         Simulator sim(simOptions);
         QVERIFY2(sim.started(), qPrintable(sim.errors()));
         QVERIFY(home.mapPort(sim.device()));
-        const Result r = home.send(args + QStringList{"--message", "Kuoro alkaa klo 18", "--sender", "401234567"}, lang);
+        const Result r = home.send(args + QStringList{"--message", "Kuoro alkaa klo 18", "--sender", "401234567"},
+                                   lang);
         QVERIFY2(r.code == code, qPrintable(r.err));
         QCOMPARE(r.out, lines);
         QVERIFY2(loggedAs(home.logLines(), lines), qPrintable(home.logLines().join('\n')));
         QCOMPARE(sim.accepted().size(), int(lines.size()) - (code == 0 ? 0 : 1));
         QCOMPARE(sim.accepted().value(0)["text"].toString(), QString("Kuoro alkaa klo 18"));
+    }
+
+    // Ctrl-C or a kill while the modem connects ends the send as the panel's
+    // cancel does: the recipient listed as not sent, nothing logged, status 2.
+    void interruptCancelsTheSend()
+    {
+        Home home;
+        QVERIFY(home.ok());
+        Simulator sim({"--connect-delay", "600000"});
+        QVERIFY2(sim.started(), qPrintable(sim.errors()));
+        QVERIFY(home.mapPort(sim.device()));
+        const Result r = home.send({"--to", "0401234567", "--message", "Hei", "--sender", "4"}, "fi", 3000);
+        QCOMPARE(r.code, 2);
+        QCOMPARE(r.out, QStringList{"Ei lähetetty, " + kAnna});
+        QVERIFY2(r.err.contains("Yhteydenotto keskeytetty"), qPrintable(r.err));
+        QCOMPARE(home.logLines(), QStringList());
     }
 
     // The TCP/IP profile through the gateway library and the SMPP server: a
@@ -173,10 +192,9 @@ private slots:
             QCOMPARE(home.logLines(), QStringList());
             return;
         }
-        const QStringList lines{kFinnish.accepted + kAnna, kFinnish.refused + kBertil,
-                                kFinnish.accepted + "Korhonen Kaisa, 0454567890",
-                                kFinnish.accepted + "Lindqvist Lena, 0405678901",
-                                kFinnish.accepted + "Virtanen Ville, 0409012345"};
+        const QStringList lines{
+            kFinnish.accepted + kAnna, kFinnish.refused + kBertil, kFinnish.accepted + "Korhonen Kaisa, 0454567890",
+            kFinnish.accepted + "Lindqvist Lena, 0405678901", kFinnish.accepted + "Virtanen Ville, 0409012345"};
         QCOMPARE(r.out, lines);
         QVERIFY(loggedAs(home.logLines(), lines));
         QVERIFY(!r.out.join('\n').contains("secret") && !r.err.contains("secret"));
@@ -201,8 +219,7 @@ private slots:
                                         << "okänd flagga --colour";
         QTest::newRow("unknown group") << "fi" << QStringList{"--group", "orkesteri"} + msg << 2
                                        << "ryhmää \"orkesteri\"";
-        QTest::newRow("nothing marked") << "fi" << QStringList{"--marked"} + msg << 2
-                                        << "Valitse vähintään yksi kohde";
+        QTest::newRow("nothing marked") << "fi" << QStringList{"--marked"} + msg << 2 << "Valitse vähintään yksi kohde";
         QTest::newRow("message too long")
             << "fi" << QStringList{"--to", "040", "--message", QString(161, 'x'), "--sender", "4"} << 2
             << "Viesti saa olla korkeintaan 160 merkkiä pitkä!";
@@ -246,11 +263,9 @@ private slots:
     {
         QTest::addColumn<QString>("profile");
         QTest::addColumn<QStringList>("shown");
-        QTest::newRow("modem") << "gsm.ini"
-                               << QStringList{"> AT&F<CR>", kAnna, "> ATDT<CR>"};
-        QTest::newRow("data card") << "DTP2.ini"
-                                   << QStringList{"> at*c<CR>", kAnna, "> send<CR>", "> 0401234567<CR>",
-                                                  "> Hei {<SUB>", "> Exit<CR>"};
+        QTest::newRow("modem") << "gsm.ini" << QStringList{"> AT&F<CR>", kAnna, "> ATDT<CR>"};
+        QTest::newRow("data card") << "DTP2.ini" << QStringList{"> at*c<CR>",       kAnna,          "> send<CR>",
+                                                                "> 0401234567<CR>", "> Hei {<SUB>", "> Exit<CR>"};
         QTest::newRow("gateway") << "tcp.ini" << QStringList{"viesti.dat:", "$$$.dat:", "  0401234567"};
     }
     void dryRun()
