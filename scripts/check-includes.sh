@@ -4,7 +4,8 @@
 #   platform -> settings -> directory, compose, log -> send -> shell, cli
 # A folder may include its own headers and those of lower layers. directory,
 # compose and log share a layer and include none of each other (one include
-# each way would be a cycle). gateway/ includes nothing from src/; tools/
+# each way would be a cycle); so do shell and cli, the window and the
+# command-line sender, which each stand on the layers below. gateway/ includes nothing from src/; tools/
 # include from src/ only platform/. tests/ and fuzz/ may include anything.
 set -eu
 cd "$(dirname "$0")/.."
