@@ -364,7 +364,8 @@ int runCommandLineSend(const CliOptions& o, const CliOutput& output)
     setPasswordPrompt(&prompt);
 
     Comm1 comm(paths.indexFile);
-    configureSerialPort(comm, form.settings());
+    if (kind != TransportKind::Gateway)
+        configureSerialPort(comm, form.settings());
     Comm1Line line(comm);
     // One serial sender per port: the window sending on it refuses this one
     // with its name, before anything is written.

@@ -10,8 +10,11 @@
 #include "support/TempDir.h"
 
 #include <QFile>
+#include <QJsonObject>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 
 namespace {
@@ -64,13 +67,18 @@ public:
         return cp1252::decode(f.readAll()).split("\r\n", Qt::SkipEmptyParts);
     }
 
+    void start(QProcess& p, const QStringList& args, const QString& lang = "fi") const
+    {
+        p.setProcessEnvironment(m_env);
+        p.start(lang == "sv" ? QStringLiteral(LUMORA_SEND_SV) : QStringLiteral(LUMORA_SEND_FI), args);
+        p.closeWriteChannel(); // standard input is no terminal, and empty
+    }
+
     // Runs the edition's program; `interruptAfter` (ms) sends it SIGTERM then.
     Result send(const QStringList& args, const QString& lang = "fi", int interruptAfter = -1) const
     {
         QProcess p;
-        p.setProcessEnvironment(m_env);
-        p.start(lang == "sv" ? QStringLiteral(LUMORA_SEND_SV) : QStringLiteral(LUMORA_SEND_FI), args);
-        p.closeWriteChannel(); // standard input is no terminal, and empty
+        start(p, args, lang);
         Result r;
         if (interruptAfter >= 0 && !p.waitForFinished(interruptAfter))
             p.terminate();
@@ -198,6 +206,36 @@ private slots:
         QCOMPARE(r.out, lines);
         QVERIFY(loggedAs(home.logLines(), lines));
         QVERIFY(!r.out.join('\n').contains("secret") && !r.err.contains("secret"));
+    }
+
+    // Two gateway sends at once from the same data folder: the files handed to
+    // the library have fixed names, and each send keeps them until the
+    // library has read them, so each group gets its own message only.
+    void concurrentGatewaySendsKeepTheirMessages()
+    {
+        Home home;
+        QVERIFY(home.ok());
+        SmppServerProcess server;
+        QVERIFY(server.started());
+        QVERIFY(WriteSetting("Asetukset", "palvelin", server.address(), home.data("tcp.ini")));
+        home.write("password", "secret\n");
+        const QMap<QString, QSet<QString>> groups{
+            {"kuoro", {"0401234567", "0402345678", "0454567890", "0405678901", "0409012345"}},
+            {"työ", {"0401234567", "0503456789", "0405678901", "0506789012", "0408901234", "0500123456"}}};
+        QProcess senders[2];
+        int i = 0;
+        for (const QString& group : groups.keys())
+            home.start(senders[i++], {"--profile", "tcp.ini", "--password-file", home.file("password"), "--group",
+                                      group, "--message", group, "--sender", "4"});
+        for (QProcess& p : senders) {
+            QVERIFY(p.waitForFinished(60000));
+            QCOMPARE(p.exitCode(), 0);
+        }
+        QMap<QString, QSet<QString>> got;
+        for (const QJsonObject& e : server.events("message"))
+            got[e["text"].toString()].insert(e["destination"].toString());
+        QCOMPARE(got, groups);
+        QCOMPARE(home.logLines().size(), 11);
     }
 
     // Mistakes and refusals before the first recipient: status 2, the reason
