@@ -13,7 +13,7 @@
 namespace {
 void printLine(std::FILE* stream, const QString& text)
 {
-    std::fputs((text + QLatin1Char('\n')).toLocal8Bit().constData(), stream);
+    std::fprintf(stream, "%s\n", text.toLocal8Bit().constData());
     std::fflush(stream);
 }
 } // namespace
