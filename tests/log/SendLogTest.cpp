@@ -277,6 +277,7 @@ private slots:
         const QString path = d.file("loki.txt");
         constexpr int kRounds = 40;
         std::vector<std::thread> scripts;
+        scripts.reserve(2);
         for (int t = 0; t < 2; ++t)
             scripts.emplace_back([&, t] {
                 for (int i = 0; i < kRounds; ++i)
