@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Fails when a folder includes a header of a folder it must not depend on, and
 # prints each such #include line. The layers of src/, lowest first:
-#   platform -> settings -> directory, compose, log -> send -> shell
+#   platform -> settings -> directory, compose, log -> send -> shell, cli
 # A folder may include its own headers and those of lower layers. directory,
 # compose and log share a layer and include none of each other (one include
-# each way would be a cycle). gateway/ includes nothing from src/; tools/
+# each way would be a cycle); so do shell and cli, the window and the
+# command-line sender, which each stand on the layers below. gateway/ includes nothing from src/; tools/
 # include from src/ only platform/. tests/ and fuzz/ may include anything.
 set -eu
 cd "$(dirname "$0")/.."
@@ -14,7 +15,7 @@ git ls-files -z --cached --others --exclude-standard -- src gateway tools |
   xargs -0 -r grep -nHE '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<][a-z]+/' |
   awk '
     BEGIN {
-      split("platform:0 settings:1 directory:2 compose:2 log:2 send:3 shell:4", pairs, " ")
+      split("platform:0 settings:1 directory:2 compose:2 log:2 send:3 shell:4 cli:4", pairs, " ")
       for (i in pairs) { split(pairs[i], kv, ":"); level[kv[1]] = kv[2] }
       bad = 0
     }

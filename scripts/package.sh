@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Makes the Debian packages from the normal build folder: lumora (both editions,
-# the gateway library, the help viewer, the first-run step and the launcher),
+# the command-line sender, the gateway library, the help viewer, the first-run
+# step and the launcher),
 # lumora-tools (the simulators and the test SMPP server) and the debug symbols of
 # both (lumora-dbgsym, lumora-tools-dbgsym), into build/packages/.
 #   usage: package.sh [--check]
@@ -30,7 +31,7 @@ version=$(dpkg-parsechangelog -l packaging/debian/changelog -S Version)
 project=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 [ "$version" = "$project" ] ||
   { echo "package.sh: packaging/debian/changelog is at $version, the program at $project" >&2; exit 1; }
-targets=(lumoraf lumoras sendual lumora-help lumora-sim lumora-cardsim lumora_smppserver)
+targets=(lumoraf lumoras lumora-send-fi lumora-send-sv sendual lumora-help lumora-sim lumora-cardsim lumora_smppserver)
 [ -z "$check" ] || targets+=(lumora_gateway_probe)
 cmake --build "$build" -j"$(nproc)" --target "${targets[@]}"
 

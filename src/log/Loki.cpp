@@ -80,10 +80,10 @@ void Loki::OK_Click() { hide(); }
 
 void loadSendLogFile(SendLog& log, const QString& path) { log.load(path); }
 
-bool saveSendLogFile(const SendLog& log, const QString& path)
+bool saveSendLogFile(SendLog& log, const QString& path)
 {
     QString error;
-    if (log.save(path, &error))
+    if (log.saveShared(path, &error))
         return true;
     showMessage(logTexts().saveFailed.arg(path, error), MsgIcon::Exclamation, MsgButtons::Ok);
     return false;

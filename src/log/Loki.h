@@ -34,6 +34,7 @@ private:
 // leaves the log as it was, without a message.
 void loadSendLogFile(SendLog& log, const QString& path);
 
-// Closing: writes the log to "loki.txt". A failed write is reported to the user
-// and leaves the old file whole. Returns whether the file was written.
-bool saveSendLogFile(const SendLog& log, const QString& path);
+// Closing: writes the log to "loki.txt", taking in first the lines another
+// program appended meanwhile (SendLog::saveShared). A failed write is reported
+// to the user and leaves the old file whole. Returns whether the file was written.
+bool saveSendLogFile(SendLog& log, const QString& path);

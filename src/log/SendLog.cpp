@@ -3,7 +3,11 @@
 #include "platform/AtomicFile.h"
 #include "platform/Cp1252.h"
 #include "platform/DataFile.h"
+#include "platform/FileLock.h"
+#include "platform/Logging.h"
 #include "settings/Profiles.h"
+
+#include <QCryptographicHash>
 
 #include <algorithm>
 #include <array>
@@ -72,9 +76,28 @@ template <typename F> void forEachLine(const QByteArray& bytes, qsizetype from, 
         lineFound(start, n - start);
 }
 
+QByteArray digestOf(const QByteArray& bytes, qsizetype length)
+{
+    return QCryptographicHash::hash(QByteArrayView(bytes.constData(), length), QCryptographicHash::Sha256);
+}
+
+QByteArray encodedLines(const QStringList& lines)
+{
+    QByteArray out;
+    for (const QString& line : lines)
+        out.append(cp1252::encode(line)).append("\r\n", 2);
+    return out;
+}
+
 } // namespace
 
-SendLog::SendLog(QObject* parent) : QAbstractListModel(parent) {}
+SendLog::SendLog(QObject* parent) : QAbstractListModel(parent), m_fileDigest(digestOf(QByteArray(), 0)) {}
+
+void SendLog::markFile(const QByteArray& content)
+{
+    m_fileSize = content.size();
+    m_fileDigest = digestOf(content, content.size());
+}
 
 SendLog::Entry SendLog::entryFor(qint64 at, qint64 length) const
 {
@@ -213,8 +236,12 @@ bool readLogFile(const QString& path, QByteArray* bytes)
 bool SendLog::load(const QString& path)
 {
     QByteArray bytes;
-    if (!readLogFile(path, &bytes))
+    const DataFileRead read = readDataFile(path, &bytes);
+    if (read == DataFileRead::Missing)
+        markFile(QByteArray());
+    if (read != DataFileRead::Read)
         return false;
+    markFile(bytes);
     addText(std::move(bytes));
     return true;
 }
@@ -234,6 +261,56 @@ QByteArray SendLog::toFileContent() const
 bool SendLog::save(const QString& path, QString* error) const
 {
     return writeFileAtomically(path, toFileContent(), error);
+}
+
+bool SendLog::saveShared(const QString& path, QString* error)
+{
+    const FileLock lock(logLockPath(path));
+    QByteArray now;
+    if (readDataFile(path, &now) == DataFileRead::Read &&
+        (now.size() != m_fileSize || digestOf(now, now.size()) != m_fileDigest)) {
+        if (now.size() > m_fileSize && digestOf(now, m_fileSize) == m_fileDigest) {
+            qCInfo(lcFiles) << "taking in the lines appended to" << path << "by another program";
+            // An appender ends a last line that had no line end; that end
+            // belongs to the line already in the list, not to a new empty one.
+            qsizetype from = m_fileSize;
+            const auto lineEnd = [&](qsizetype at) { return now.at(at) == '\r' || now.at(at) == '\n'; };
+            if (from > 0 && !lineEnd(from - 1))
+                from += now.mid(from, 2) == "\r\n" ? 2 : lineEnd(from) ? 1 : 0;
+            addText(now.mid(from));
+        } else {
+            qCWarning(lcFiles) << path << "was changed by another program other than by appending; it is replaced";
+        }
+    }
+    const QByteArray content = toFileContent();
+    if (!writeFileAtomically(path, content, error))
+        return false;
+    markFile(content);
+    return true;
+}
+
+QString logLockPath(const QString& logPath)
+{
+    const qsizetype slash = logPath.lastIndexOf(QLatin1Char('/'));
+    return logPath.left(slash + 1) + QLatin1Char('.') + logPath.mid(slash + 1) + QStringLiteral(".lock");
+}
+
+bool appendLogLines(const QString& path, const QStringList& lines, QString* error)
+{
+    const FileLock lock(logLockPath(path));
+    QByteArray content;
+    int code = 0;
+    if (readDataFile(path, &content, &code) == DataFileRead::Failed) {
+        qCWarning(lcFiles) << "the send log" << path << "cannot be read, so no line is added:" << fileErrorText(code);
+        if (error)
+            *error = fileErrorText(code);
+        return false;
+    }
+    // A last line without its line end is ended first, so the new lines do not join it.
+    if (!content.isEmpty() && !content.endsWith('\n') && !content.endsWith('\r'))
+        content.append("\r\n", 2);
+    content.append(encodedLines(lines));
+    return writeFileAtomically(path, content, error);
 }
 
 SendLog& sendLog()

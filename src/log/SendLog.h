@@ -54,6 +54,13 @@ public:
     // the old file stays whole and the reason goes into *error.
     bool save(const QString& path, QString* error = nullptr) const;
 
+    // The save of the running program, shared with other writers of the file
+    // (the command-line sender appends to it): under the log file's lock, lines
+    // appended to the file since this log last loaded or saved it are taken into
+    // the list first, then the file is replaced. Lines the user deleted stay
+    // deleted; a file changed in another way is replaced as save() would.
+    bool saveShared(const QString& path, QString* error = nullptr);
+
 private:
     // One line: where its bytes are in m_text, and the first eight bytes of its
     // sort key packed into a number, which decides most comparisons at once.
@@ -68,6 +75,12 @@ private:
     // The bytes of the lines; a line's bytes stay where they are until the log
     // is cleared. Lines added by sends are appended, each followed by CR LF.
     QByteArray m_text;
+    // The file as this log last read or wrote it: its size and digest, so that
+    // a later save recognises what others appended to it.
+    qint64 m_fileSize = 0;
+    QByteArray m_fileDigest;
+    void markFile(const QByteArray& content);
+
     // The lines in list order. Equal lines keep the order they came in, which
     // is also the order of their bytes in m_text.
     std::vector<Entry> m_entries;
@@ -85,6 +98,15 @@ QString sendLogPath();
 
 // Adds a composed log line to the program's log at its sorted place.
 void AppendLogLine(const QString& line);
+
+// The lock file beside a log file: every writer of the log takes it around its
+// read and replace of the file.
+QString logLockPath(const QString& logPath);
+
+// Adds lines at the end of the log file under its lock, each followed by CR LF,
+// keeping every line already there (the file is replaced atomically). A file
+// that exists but cannot be read is left alone: false, with the reason in *error.
+bool appendLogLines(const QString& path, const QStringList& lines, QString* error = nullptr);
 
 // Splits Windows-1252 text into lines. CR LF, a lone CR and a lone LF each end a
 // line; the last line needs no line end; an empty text has no lines.

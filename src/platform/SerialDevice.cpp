@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -25,6 +26,8 @@ constexpr SpeedCode kSpeeds[] = {
     {576000, B576000},   {921600, B921600},   {1000000, B1000000}, {1152000, B1152000}, {1500000, B1500000},
     {2000000, B2000000}, {2500000, B2500000}, {3000000, B3000000}, {3500000, B3500000}, {4000000, B4000000},
 };
+
+QString inUseText(const QString& path) { return QStringLiteral("%1 is in use by another program").arg(path); }
 
 bool standardSpeed(int bps, speed_t* code)
 {
@@ -110,6 +113,17 @@ bool SerialDevice::supports(const SerialLineSettings& settings, QString* why)
     return reason.isEmpty();
 }
 
+bool SerialDevice::inUse(const QString& path)
+{
+    const QByteArray native = path.toLocal8Bit();
+    const int fd = ::open(native.constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno == EBUSY;
+    const bool busy = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return busy;
+}
+
 bool SerialDevice::fail(const QString& what, int err)
 {
     m_error = what + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(err));
@@ -129,11 +143,23 @@ bool SerialDevice::open(const QString& path, const SerialLineSettings& settings)
     // or write ever waits for the line.
     const QByteArray native = path.toLocal8Bit();
     const int fd = ::open(native.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0 && errno == EBUSY) {
+        m_error = inUseText(path);
+        return false;
+    }
     if (fd < 0)
         return fail(QStringLiteral("cannot open %1").arg(path), errno);
     if (!::isatty(fd)) {
         ::close(fd);
         m_error = QStringLiteral("%1 is not a serial device").arg(path);
+        return false;
+    }
+    // One sender per port: the window and the command-line sender both lock the
+    // device, and the second one is refused instead of mixing its commands into
+    // the first one's call. The exclusive mode below does not hold for root.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        ::close(fd);
+        m_error = inUseText(path);
         return false;
     }
     m_fd = fd;

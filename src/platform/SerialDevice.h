@@ -31,10 +31,16 @@ public:
     static bool supports(const SerialLineSettings& settings, QString* why = nullptr);
 
     // Opens the device read/write, without making it the controlling terminal,
-    // and applies the settings. On failure the device stays closed and
+    // takes its lock (refused when another holder has it) and applies the
+    // settings. On failure the device stays closed and
     // errorString() says why.
     bool open(const QString& path, const SerialLineSettings& settings);
     void close();
+    // Whether another program (or another open of this one) holds the device:
+    // the lock open() takes, or the exclusive mode. Opens and closes the device
+    // without configuring it; a device that cannot be opened for another reason
+    // is not in use.
+    static bool inUse(const QString& path);
     bool isOpen() const { return m_fd >= 0; }
     QString path() const { return m_path; }
 

@@ -15,6 +15,8 @@ namespace {
 constexpr char CR = '\r';
 constexpr char CtrlZ = '\x1a';
 
+} // namespace
+
 QString chosenCentreNumber(const SettingsControlTexts& settings)
 {
     QString number;
@@ -25,7 +27,10 @@ QString chosenCentreNumber(const SettingsControlTexts& settings)
     return number;
 }
 
-} // namespace
+QByteArray cardMessageBytes(const QString& message)
+{
+    return ToCardCharacterSet(leftCharacters(message, kMessageCapacity)) + CtrlZ;
+}
 
 QByteArray ToCardCharacterSet(const QString& text)
 {
@@ -90,7 +95,7 @@ void DataCard::send(const QList<Recipient>& recipients, const OutcomeReport& rep
         return;
     }
 
-    const QByteArray message = ToCardCharacterSet(leftCharacters(m_job.message, kMessageCapacity)) + CtrlZ;
+    const QByteArray message = cardMessageBytes(m_job.message);
     for (const Recipient& r : recipients) {
         throwIfCancelled();
         // A number the card's dialogue cannot take is never typed into it.

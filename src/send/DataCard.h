@@ -10,6 +10,14 @@
 // other character as its Windows-1252 byte.
 QByteArray ToCardCharacterSet(const QString& text);
 
+// The number of the service centre chosen in the settings (Option3D1), empty
+// when none is chosen.
+QString chosenCentreNumber(const SettingsControlTexts& settings);
+
+// What the card is given as the message: its first characters that fit,
+// in the card's character set, and Ctrl-Z.
+QByteArray cardMessageBytes(const QString& message);
+
 // The transport of the DTP profile: the Nokia Cellular Data Card DTP-2 on the
 // serial line, through the card's own text dialogue. open() opens the port;
 // send() enters the card's message mode ("at*c"), sets the service centre

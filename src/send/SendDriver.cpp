@@ -116,7 +116,7 @@ void SendDriver::lähetä_Click()
             return;
         }
 
-        const SendJob job{profile, activeProfilePath(), message, sender, m_form.controlTexts(), m_form.tcpipTexts()};
+        const SendJob job{profile, m_form.profilePath(), message, sender, m_form.controlTexts(), m_form.tcpipTexts()};
         if (!transport) {
             qCWarning(lcSend) << "no transport for profile" << profileFileName(profile)
                               << "; the send ends before it starts";

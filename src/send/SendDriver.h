@@ -49,6 +49,9 @@ public:
     virtual QString viesti() const = 0;    // the message box
     virtual QString lähettäjä() const = 0; // the sender field
     virtual Profile checkedProfile() const = 0;
+    // The profile file the send reads its keys from: the active one named in
+    // the index file, unless the caller sends with another.
+    virtual QString profilePath() const { return activeProfilePath(); }
     virtual SettingsControlTexts controlTexts() const = 0;
     virtual TcpipControlTexts tcpipTexts() const = 0;
 };

@@ -3,6 +3,7 @@
 #include "directory/RecipientRecord.h"
 #include "platform/AtomicFile.h"
 #include "platform/Cp1252.h"
+#include "platform/FileLock.h"
 #include "platform/Logging.h"
 #include "send/GatewayCall.h"
 #include "send/RecipientNumber.h"
@@ -127,6 +128,11 @@ void GatewaySend::send(const QList<Recipient>& recipients, const OutcomeReport& 
     call.messageFile = folder + QStringLiteral("viesti.dat");
     call.addressFile = folder + QStringLiteral("$$$.dat");
 
+    // The two files have fixed names in the data folder: the window and the
+    // command-line sender each hold this lock from writing them until the
+    // library has read them, so neither hands the other's message or
+    // addresses to the gateway.
+    const FileLock filesInUse(folder + QStringLiteral(".gateway.lock"));
     writeOrThrow(call.messageFile, tcpMessageFileBytes(ToServiceCentreAlphabet(m_job.message.left(kMaxMessage)),
                                                        m_job.tcpip.etu, m_job.sender));
     const QList<GatewayAddress> addresses = gatewayAddresses(recipients);

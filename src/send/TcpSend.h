@@ -67,7 +67,10 @@ QList<SendOutcome> gatewayAddressOutcomes(short result, qsizetype addresses,
 // folder, calls the library once for all addresses, deletes "$$$.dat" and
 // reports every recipient: the outcome of its address line, Refused for an
 // unusable number, or NoAcknowledgement for one left out of the list for its
-// blank name (never sent, so never reported accepted). The call cannot be cancelled. send() throws TcpSendError when a
+// blank name (never sent, so never reported accepted). The call cannot be cancelled.
+// From writing the files until the call returns it holds the lock
+// ".gateway.lock" in the data folder, so two senders (the window and
+// lumora-send) never hand the gateway each other's files. send() throws TcpSendError when a
 // file cannot be written and GatewayCallError when the library is missing; in
 // both cases nothing is reported and a written "$$$.dat" stays on disk.
 class GatewaySend : public Transport {

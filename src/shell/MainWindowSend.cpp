@@ -43,10 +43,10 @@ void MainWindowSend::AppendLogLine(const QString& line) { ::AppendLogLine(line);
 
 QString MainWindowSend::saveLog()
 {
-    // The same atomic save as at closing; a failure here is said in the panel,
-    // and closing tries (and reports) it again.
+    // The same shared, atomic save as at closing; a failure here is said in the
+    // panel, and closing tries (and reports) it again.
     QString error;
-    if (sendLog().save(sendLogPath(), &error))
+    if (sendLog().saveShared(sendLogPath(), &error))
         return QString();
     return logTexts().saveFailed.arg(sendLogPath(), error);
 }

@@ -30,7 +30,7 @@ need "$datadir/applications/lumoraf.desktop"
 need "$datadir/applications/lumoras.desktop"
 need "$datadir/icons/hicolor/scalable/apps/lumora.svg"
 need "$datadir/metainfo/example.lumora.lumora.metainfo.xml"
-for m in lumoraf lumoras lumora-start lumora-first-run lumora-sim lumora-cardsim lumora-smppserver; do
+for m in lumoraf lumoras lumora-start lumora-first-run lumora-send lumora-sim lumora-cardsim lumora-smppserver; do
   need "$datadir/man/man1/$m.1"
 done
 need_exec "$libexecdir/lumora/lumora-first-run"
@@ -39,6 +39,21 @@ need_exec "$libexecdir/lumora/lumora-first-run"
 need_exec "$libexecdir/lumora/lumora-help"
 [ -x "$prefix/$bindir/../$libexecdir/lumora/lumora-help" ] || fail "lumora-help not at bin/../$libexecdir/lumora"
 for f in lumora_fi.hlp lumora_sv.hlp; do need "$datadir/lumora/help/$f"; done
+
+# The command-line sender: the dispatcher in bin runs the edition --lang or the
+# locale names, from libexec/lumora; their run path reaches the gateway library.
+need_exec "$bindir/lumora-send"
+need_exec "$libexecdir/lumora/lumora-send-fi"
+need_exec "$libexecdir/lumora/lumora-send-sv"
+help_first_line() { "$prefix/$bindir/lumora-send" "$@" --help | head -n 1; }
+[[ $(help_first_line --lang sv) == "Användning: lumora-send"* ]] || fail "lumora-send --lang sv is not Swedish"
+[[ $(LC_ALL= LC_MESSAGES= LANG=sv_FI.UTF-8 help_first_line) == "Användning"* ]] ||
+  fail "lumora-send does not follow a Swedish locale"
+[[ $(LC_ALL=C help_first_line) == "Käyttö: lumora-send"* ]] || fail "lumora-send is not Finnish by default"
+for e in lumora-send-fi lumora-send-sv; do
+  rp=$(readelf -d "$prefix/$libexecdir/lumora/$e" | sed -n 's/.*(\(RUNPATH\|RPATH\)).*\[\(.*\)\]/\2/p')
+  [ -e "$prefix/$libexecdir/lumora/${rp#\$ORIGIN/}/libsendual.so" ] || fail "$e run path '$rp' misses the gateway library"
+done
 
 # Each desktop entry starts its own edition through the launcher and names the
 # installed icon.

@@ -58,4 +58,11 @@ for pair in lumoraf:fi lumoras:sv; do
   cmp -s "$root/usr/share/lumora/help/lumora_$edition.hlp" "$home/.local/share/lumora/lumora_$edition.hlp" ||
     fail "lumora-start $edition did not prepare the data folder"
 done
+# The command-line sender runs from the package on the folder the launcher made,
+# in the language asked for; a dry run opens no port.
+out=$(headless "$root/usr/bin/lumora-send" --lang sv --version) || fail "lumora-send --version: $out"
+grep -qF "${version%%-*}" <<<"$out" || fail "lumora-send --version printed: $out"
+out=$(headless "$root/usr/bin/lumora-send" --dry-run --to 0401234567 --message Hei --sender 4) ||
+  fail "lumora-send --dry-run: $out"
+grep -qF "/O/30/0401234567/" <<<"$out" || fail "lumora-send --dry-run printed: $out"
 echo "packages install and start OK"

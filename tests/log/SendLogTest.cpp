@@ -6,10 +6,13 @@
 #include "support/TempDir.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QTest>
 
 #include <algorithm>
+#include <thread>
 
 namespace {
 QStringList listed(const SendLog& log) { return log.lines(); }
@@ -240,6 +243,70 @@ private slots:
         QVERIFY(!error.isEmpty());
         QCOMPARE(d.read("loki.txt"), old);
         QCOMPARE(QDir(d.path()).entryList(QDir::Files), QStringList{"loki.txt"});
+    }
+
+    // The window's log and the command-line sender share "loki.txt": lines
+    // appended while the window runs survive its save, lines the user deleted
+    // stay deleted, and a last line without its end is not joined.
+    void appendedLinesSurviveTheWindowsSave()
+    {
+        TempDir d;
+        const QString path = d.file("loki.txt");
+        d.write("loki.txt", "01.01.26 10:00 a\r\n02.01.26 10:00 b\r\n03.01.26 10:00 c");
+        SendLog window;
+        QVERIFY(window.load(path));
+        window.removeLine(1);
+        window.insertLine("05.01.26 10:00 window");
+        QVERIFY(appendLogLines(path, {"04.01.26 10:00 script"}));
+        QVERIFY(window.saveShared(path));
+        QCOMPARE(d.read("loki.txt"), QByteArray("01.01.26 10:00 a\r\n03.01.26 10:00 c\r\n04.01.26 10:00 script\r\n"
+                                                "05.01.26 10:00 window\r\n"));
+        // Taken in once: a second save adds nothing twice.
+        QVERIFY(appendLogLines(path, {"06.01.26 10:00 again"}));
+        QVERIFY(window.saveShared(path));
+        QVERIFY(window.saveShared(path));
+        QCOMPARE(window.count(), 5);
+        QCOMPARE(splitTextLines(d.read("loki.txt")), window.lines());
+    }
+
+    // Two writers at once: threads appending as the command-line sender does
+    // while the window adds lines and saves. The lock keeps every line.
+    void concurrentWritersLoseNoLine()
+    {
+        TempDir d;
+        const QString path = d.file("loki.txt");
+        constexpr int kRounds = 40;
+        std::vector<std::thread> scripts;
+        scripts.reserve(2);
+        for (int t = 0; t < 2; ++t)
+            scripts.emplace_back([&, t] {
+                for (int i = 0; i < kRounds; ++i)
+                    appendLogLines(path, {QStringLiteral("script %1 line %2").arg(t).arg(i)});
+            });
+        SendLog window;
+        window.load(path);
+        for (int i = 0; i < kRounds; ++i) {
+            window.insertLine(QStringLiteral("window line %1").arg(i));
+            QVERIFY(window.saveShared(path));
+        }
+        for (std::thread& t : scripts)
+            t.join();
+        QVERIFY(window.saveShared(path));
+        const QStringList lines = splitTextLines(d.read("loki.txt"));
+        QCOMPARE(lines.size(), 3 * kRounds);
+        QCOMPARE(QSet<QString>(lines.begin(), lines.end()).size(), 3 * kRounds);
+        QCOMPARE(lines, window.lines());
+    }
+
+    // An unreadable log is never replaced by an append.
+    void appendRefusesAnUnreadableLog()
+    {
+        TempDir d;
+        QVERIFY(QDir(d.path()).mkdir("loki.txt"));
+        QString error;
+        QVERIFY(!appendLogLines(d.file("loki.txt"), {"x"}, &error));
+        QVERIFY(!error.isEmpty());
+        QVERIFY(QFileInfo(d.file("loki.txt")).isDir());
     }
 
     void appendLogLineGoesToTheProgramLog()

@@ -210,6 +210,26 @@ private slots:
         QVERIFY(!dev.write("AT\r"));
     }
 
+    // One sender per port: a second open of the same device (another program,
+    // or the command-line sender beside the window) is refused by name, and
+    // the port is free again once the first one closes it.
+    void secondOpenIsRefusedWhileInUse()
+    {
+        PtyPair pty;
+        QVERIFY(pty.ok());
+        SerialDevice first;
+        SerialDevice second;
+        QVERIFY(!SerialDevice::inUse(pty.slavePath()));
+        QVERIFY(first.open(pty.slavePath(), SerialLineSettings{}));
+        QVERIFY(SerialDevice::inUse(pty.slavePath()));
+        QVERIFY(!second.open(pty.slavePath(), SerialLineSettings{}));
+        QCOMPARE(second.errorString(), pty.slavePath() + " is in use by another program");
+        QVERIFY(!second.isOpen());
+        first.close();
+        QVERIFY(!SerialDevice::inUse(pty.slavePath()));
+        QVERIFY(second.open(pty.slavePath(), SerialLineSettings{}));
+    }
+
     void cannotOpen()
     {
         TempDir d;
