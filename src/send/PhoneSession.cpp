@@ -20,6 +20,9 @@ namespace {
 // profile's time-out, when shorter, is used instead. Only a message's answer
 // (it goes through the network) waits the whole time-out.
 constexpr double kCommandWait = 10;
+// A phone answers a command within milliseconds: for this long a wait looks
+// every millisecond or so, then at the clock's usual pace.
+constexpr double kBriskWait = 0.05;
 const QByteArray kEscape("\x1b");
 
 bool isFinal(const QByteArray& line, AtAnswer* answer)
@@ -114,7 +117,10 @@ AtAnswer PhoneSession::await(double seconds, bool prompt)
         const double now = clock.secondsSinceMidnight();
         if (now > start + seconds || now < start)
             return answer;
-        clock.yield();
+        if (now < start + kBriskWait)
+            clock.yieldBriefly();
+        else
+            clock.yield();
     }
 }
 
