@@ -271,6 +271,33 @@ private slots:
                 QVERIFY2(!dir->read(name).contains("1234"), qPrintable(name));
     }
 
+    // "&Peruuta" while the phone keeps a message unanswered: the cancel's
+    // status at once, both recipients listed as not sent, nothing logged.
+    void cancelWhileTheAnswerIsAwaited()
+    {
+        PhoneWindow w;
+        QVERIFY(w.startPhone({"--silent-for", "0401111111"}));
+        QPushButton* nappi = w.window->pane()->nappi();
+        const QString connected = pick("Yhteys saatiin. Odota hetki. Lähetän sanomaa...",
+                                       "Uppkoplingen lyckades. Var god dröj. Sänder meddelandet...");
+        bool pressed = false;
+        QTimer press;
+        QObject::connect(&press, &QTimer::timeout, [&] {
+            if (!pressed && w.status() == connected) {
+                pressed = true;
+                nappi->click();
+            }
+        });
+        press.start(20);
+        w.send("Hei!");
+        QVERIFY(pressed);
+        QCOMPARE(w.status(), pick("Yhteydenotto keskeytetty", "Uppkopplingen har avbrutits"));
+        QCOMPARE(w.results(), (QStringList{kNotSent + kAnna, kNotSent + kBo}));
+        QCOMPARE(sendLog().count(), 0);
+        QVERIFY(w.events("message").isEmpty());
+        QCOMPARE(nappi->text(), QString("&OK"));
+    }
+
     // The counter of the AT profile counts parts; 160 is the rule elsewhere.
     void counter_data()
     {
