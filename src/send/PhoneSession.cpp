@@ -111,7 +111,7 @@ AtAnswer PhoneSession::await(double seconds, bool prompt)
     const double start = clock.secondsSinceMidnight();
     for (;;) {
         appendReceived(m_receiveBuffer, m_line.input());
-        const AtAnswer answer = parseAtAnswer(m_receiveBuffer, prompt);
+        AtAnswer answer = parseAtAnswer(m_receiveBuffer, prompt);
         if (answer.final != AtAnswer::Final::None)
             return answer;
         const double now = clock.secondsSinceMidnight();
@@ -135,7 +135,7 @@ AtAnswer PhoneSession::command(const QByteArray& text, double seconds, bool prom
 
 AtAnswer PhoneSession::setup(const QByteArray& text)
 {
-    const AtAnswer answer = command(text, std::min(m_timeout, kCommandWait));
+    AtAnswer answer = command(text, std::min(m_timeout, kCommandWait));
     if (answer.final == AtAnswer::Final::None) {
         qCWarning(lcSend) << "the phone did not answer" << text.left(12) << "; it sent" << m_receiveBuffer.left(200);
         stop(phoneTexts().noAnswer);

@@ -42,7 +42,7 @@ QString SimPinPrompt::askPin()
     }
     m_form->clearPassword();
     m_form->exec();
-    const QString pin = m_form->password();
+    QString pin = m_form->password();
     // The PIN stays only with the send that asked for it.
     m_form->clearPassword();
     return pin;
