@@ -64,6 +64,15 @@ bool pinLooksValid(const QString& pin)
 [[noreturn]] void stop(const QString& status) { throw SendStopped(status); }
 } // namespace
 
+QString deviceText(const QByteArray& bytes)
+{
+    QString out;
+    for (const char c : bytes)
+        if (c >= 0x20 && c < 0x7F && out.size() < 60)
+            out += QLatin1Char(c);
+    return out.trimmed();
+}
+
 AtAnswer parseAtAnswer(const QByteArray& received, bool prompt)
 {
     AtAnswer answer;
@@ -178,7 +187,7 @@ void PhoneSession::unlockSim()
 {
     const AtAnswer answer = setup("AT+CPIN?");
     if (isError(answer))
-        stop(phoneTexts().simNotReady.arg(QString::fromLatin1(answer.finalLine)));
+        stop(phoneTexts().simNotReady.arg(deviceText(answer.finalLine)));
     const QByteArray state = atValue(answer, "+CPIN:").toUpper();
     if (state == "READY") {
         waitForNetwork(false);
@@ -188,7 +197,7 @@ void PhoneSession::unlockSim()
     } else if (state.startsWith("SIM PUK")) {
         stop(phoneTexts().simLocked);
     } else {
-        stop(phoneTexts().simNotReady.arg(QString::fromLatin1(state)));
+        stop(phoneTexts().simNotReady.arg(deviceText(state)));
     }
 }
 
@@ -295,12 +304,12 @@ std::pair<SendOutcome, QString> PhoneSession::deliver(const QString& number)
         case AtAnswer::Final::Ok: continue;
         case AtAnswer::Final::CmsError:
             qCInfo(lcSend) << "the phone refused a message:" << answer.finalLine;
-            return {SendOutcome::Refused, answer.code >= 0 ? modemErrorText(answer.code)
-                                                           : QString::fromLatin1(answer.finalLine.mid(11).trimmed())};
+            return {SendOutcome::Refused,
+                    answer.code >= 0 ? modemErrorText(answer.code) : deviceText(answer.finalLine.mid(11))};
         case AtAnswer::Final::CmeError:
             // The phone's own error numbers are another table: shown as they came.
             qCInfo(lcSend) << "the phone refused a message:" << answer.finalLine;
-            return {SendOutcome::Refused, QString::fromLatin1(answer.finalLine)};
+            return {SendOutcome::Refused, deviceText(answer.finalLine)};
         case AtAnswer::Final::Error: return {SendOutcome::Refused, QString()};
         default: return {SendOutcome::NoAcknowledgement, QString()};
         }

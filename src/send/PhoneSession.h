@@ -30,6 +30,11 @@ AtAnswer parseAtAnswer(const QByteArray& received, bool prompt = false);
 // without the prefix and blanks; empty when there is none.
 QByteArray atValue(const AtAnswer& answer, const QByteArray& prefix);
 
+// Text the device sent, for the panel and the log line: printable ASCII only
+// and at most 60 characters, so a confused or hostile device cannot put
+// control characters or pages of noise into the send log.
+QString deviceText(const QByteArray& bytes);
+
 // The transport of the AT profile: a GSM phone or USB modem taking short
 // messages in PDU mode. open() opens the port and prepares the device:
 //   AT, ATE0, AT+CMEE=1   the device answers, without echo, with numeric errors;

@@ -49,6 +49,13 @@ private slots:
         QTEST(a.lines, "lines");
     }
 
+    // What a device says goes into the log line only as printable, short text.
+    void deviceWords()
+    {
+        QCOMPARE(deviceText(QByteArray(" SIM busy\x1b[2J\x07\0x", 16)), QString("SIM busy[2Jx"));
+        QCOMPARE(deviceText(QByteArray(500, 'n')), QString(60, 'n'));
+    }
+
     void fitting_data()
     {
         QTest::addColumn<QString>("text");
