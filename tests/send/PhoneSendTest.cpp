@@ -7,6 +7,7 @@
 #include "ScaledClock.h"
 #include "Simulator.h"
 #include "log/SendLog.h"
+#include "platform/Comm1.h"
 #include "platform/Cp1252.h"
 #include "platform/WindowsDirectory.h"
 #include "settings/SettingsStore.h"
@@ -296,6 +297,26 @@ private slots:
         QCOMPARE(sendLog().count(), 0);
         QVERIFY(w.events("message").isEmpty());
         QCOMPARE(nappi->text(), QString("&OK"));
+    }
+
+    // Noise in every reply (seeds as rows): whatever the phone garbles, the send
+    // ends with "&OK", the port closed, and only lines that were shown logged.
+    void noisyPhoneEndsTheSend_data()
+    {
+        QTest::addColumn<QString>("seed");
+        for (const char* seed : {"1", "7", "42"})
+            QTest::newRow(seed) << QString(seed);
+    }
+    void noisyPhoneEndsTheSend()
+    {
+        QFETCH(QString, seed);
+        PhoneWindow w;
+        QVERIFY(w.startPhone({"--hostile", "random", "--seed", seed}));
+        w.send("Hei!");
+        QCOMPARE(w.window->pane()->nappi()->text(), QString("&OK"));
+        QVERIFY(!w.window->comm1().PortOpen());
+        const QStringList shown = w.results();
+        QCOMPARE(sendLog().count(), shown.size() - shown.filter(QRegularExpression("^" + kNotSent)).size());
     }
 
     // The counter of the AT profile counts parts; 160 is the rule elsewhere.
