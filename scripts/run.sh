@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, prepares the data folder and starts Lumora
 # with everything it needs to send without hardware: the modem simulator on a
-# pseudo-terminal mapped to COM1, the data card simulator mapped to COM2 and the
-# test SMPP server for the TCP/IP profile.
-# They are stopped when the program ends, and COM1 and COM2 in the index file
-# get back the values they had before.
+# pseudo-terminal mapped to COM1, the data card simulator mapped to COM2, the
+# simulator playing a GSM phone (SIM PIN 1234) mapped to COM3 for the phone
+# profile, and the test SMPP server for the TCP/IP profile.
+# They are stopped when the program ends, and COM1 to COM3 in the index file
+# (and the phone profile's port, when the demo set it) get back the values
+# they had before.
 #
 #   usage: run.sh [fi|sv]                      run the demo (Finnish edition by default)
 #          run.sh --screenshot FILE [fi|sv]    save the main window to FILE (PNG) and end;
@@ -78,7 +80,7 @@ runtime="${XDG_RUNTIME_DIR:-${TMPDIR:-/tmp}}"
 #   index_key remove SECTION KEY       removes the key (and the section when it
 #                                      is left empty)
 index_key() {
-  python3 - "$ini" "$@" <<'PY'
+  python3 - "${ini_file:-$ini}" "$@" <<'PY'
 import os, sys
 ini, mode, section, key = sys.argv[1:5]
 value = sys.argv[5] if len(sys.argv) > 5 else ""
@@ -212,13 +214,26 @@ stop_started_by_program() {
   done
 }
 
+# The phone profile's port, when the demo pointed it at COM3: the preset's
+# value it had before.
+at_profile=""
+restore_at_profile() {
+  [ -n "$at_profile" ] || return 0
+  if [ "$(ini_file="$at_profile" index_key get Asetukset portti)" = "1 COM3" ]; then
+    ini_file="$at_profile" index_key set Asetukset portti /dev/ttyUSB0
+  fi
+  at_profile=""
+}
+
 pids=()
 cleanup() {
   restore_ports || true
+  restore_at_profile || true
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
   wait 2>/dev/null || true
   stop_started_by_program
   if [ -n "${link2:-}" ]; then rm -f "$link2"; fi
+  if [ -n "${link3:-}" ]; then rm -f "$link3"; fi
 }
 trap cleanup EXIT
 trap 'exit 129' HUP
@@ -268,6 +283,31 @@ if [ -z "${LUMORA_NO_DEMO:-}" ]; then
     fi
   else
     echo "No modem simulator in this build: sending through COM1 needs a real modem (see README)."
+  fi
+
+  # The same simulator playing a GSM phone on COM3, for the phone profile.
+  if [ -n "$sim" ]; then
+    link3="$runtime/lumora-com3"
+    "$sim" --device phone --sim pin --pin 1234 --link "$link3" --log "$runtime/lumora-phone.jsonl" \
+      >"$runtime/lumora-phone.out" 2>&1 &
+    pids+=($!)
+    for _ in $(seq 50); do [ -e "$link3" ] && break; sleep 0.1; done
+    current=$(index_value Sarjaportit COM3)
+    if [ ! -e "$link3" ]; then
+      echo "The phone simulator did not start; see $runtime/lumora-phone.out" >&2
+    elif [ -n "$current" ] && [ "$current" != "$link3" ]; then
+      echo "COM3 is mapped to $current in $ini; the phone simulator is on $link3 (map COM3 there to use it)."
+    else
+      map_port COM3 "$link3"
+      # The preset's USB modem becomes COM3 for this run.
+      polku=$(index_value Lumora polku)
+      profile="${polku%/}/at.ini"
+      if [ -n "$polku" ] && [ "$(ini_file="$profile" index_key get Asetukset portti)" = "1 /dev/ttyUSB0" ]; then
+        ini_file="$profile" index_key set Asetukset portti COM3
+        at_profile="$profile"
+      fi
+      echo "Phone simulator on $(readlink "$link3") as COM3 (SIM PIN 1234); messages it takes: $runtime/lumora-phone.jsonl"
+    fi
   fi
 
   # The data card simulator on COM2, the port of the data card profile.

@@ -24,6 +24,17 @@ void SystemClock::yield()
     loop.exec();
 }
 
+void SystemClock::yieldBriefly()
+{
+    if (!QCoreApplication::instance()) {
+        QThread::usleep(1000);
+        return;
+    }
+    QEventLoop loop;
+    QTimer::singleShot(1, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 namespace {
 SystemClock g_systemClock;
 Clock* g_clock = &g_systemClock;

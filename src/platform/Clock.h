@@ -16,6 +16,11 @@ public:
     virtual double secondsSinceMidnight() = 0;
     // Processes pending events; may block for a few milliseconds.
     virtual void yield() = 0;
+    // The same with a sleep of about a millisecond, for the first moments of a
+    // wait whose answer is due at once (a phone's reply to a command): the
+    // answer is taken without the latency of a full yield, and the wait goes
+    // back to yield() once the moment has passed, so it never keeps a core busy.
+    virtual void yieldBriefly() { yield(); }
 };
 
 // The wall clock and the real event loop.
@@ -23,6 +28,7 @@ class SystemClock : public Clock {
 public:
     double secondsSinceMidnight() override;
     void yield() override;
+    void yieldBriefly() override;
 };
 
 // The clock every wait uses; the system clock unless a test installed another.

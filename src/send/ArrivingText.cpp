@@ -8,13 +8,14 @@
 
 namespace {
 
-enum class Channel { DialUpFrame, DataCard, Gateway };
+enum class Channel { DialUpFrame, DataCard, Gateway, Phone };
 
 Channel channelOf(Profile profile)
 {
     switch (profile) {
     case Profile::Tcp: return Channel::Gateway;
     case Profile::Dtp: return Channel::DataCard;
+    case Profile::At: return Channel::Phone;
     default: return Channel::DialUpFrame;
     }
 }
@@ -76,6 +77,7 @@ QString arriving(const QString& c, Channel channel, uint8_t gatewayCoding)
             out += inGsmDefaultAlphabet(ch.unicode()) ? QString(ch) : QStringLiteral("?");
         return out;
     }
+    case Channel::Phone: return c; // the GSM alphabet with its extension, or UCS-2: all of it
     case Channel::Gateway: {
         sendual::ShortMessage one;
         one.dataCoding = gatewayCoding;
@@ -107,6 +109,11 @@ QString arrivingText(const QString& message, Profile profile)
 {
     const Channel channel = channelOf(profile);
     const uint8_t coding = channel == Channel::Gateway ? gatewayCodingOf(message) : 0;
+    if (channel == Channel::Phone) {
+        // A line break reaches the phone as one.
+        QString out = message;
+        return out.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    }
     QString out;
     for (const QString& c : characters(message)) {
         if (c == QLatin1String("\r"))

@@ -9,8 +9,10 @@
 // read in the GSM default alphabet, byte for byte of the Windows-1252 text; the
 // data card takes Windows-1252 with its six letters in code page 437; the
 // gateway turns the text into GSM 03.38 or, when that lacks a character,
-// Latin-1. A character without a Windows-1252 code leaves as "?" everywhere.
-// Line breaks arrive as one space by design and are not counted as changed.
+// Latin-1. A character without a Windows-1252 code leaves as "?" on those
+// three. Their line breaks arrive as one space by design and are not counted as
+// changed. A phone sends every character as typed (the GSM alphabet with its
+// extension table, or UCS-2), line breaks as line breaks.
 
 // The text the recipient will see for `message` (line breaks as CR LF) sent in
 // `profile`.

@@ -19,7 +19,7 @@ std::optional<QString> numberForTransport(const QString& stored, Profile profile
     }
     if (number.isEmpty() || number == QLatin1String("+"))
         return std::nullopt;
-    const bool dialUp = profile != Profile::Tcp && profile != Profile::Dtp;
+    const bool dialUp = profile == Profile::Gsm || profile == Profile::Dms || profile == Profile::Own;
     if (dialUp && number.startsWith(QLatin1Char('+')))
         number.replace(0, 1, QStringLiteral("00"));
     return number;

@@ -14,8 +14,9 @@
 // is reported as one the message cannot be sent to, without dialling.
 //
 // The dial-up frame's address field holds digits only, so a leading "+" is
-// written there as the international prefix "00"; the data card and the
-// gateway take the "+" as it is.
+// written there as the international prefix "00"; the data card, the gateway
+// and the phone take the "+" as it is (the phone's PDU marks such a number as
+// international and a number without it as dialled, so "040…" stays national).
 std::optional<QString> numberForTransport(const QString& stored, Profile profile);
 
 // numberForTransport() of one recipient's number; an unusable one is logged

@@ -24,7 +24,8 @@ RecipientSelection selectionFor(TransportKind kind, const Recipient& r)
         const bool chosen = markedWithNumber(r);
         return {chosen, chosen};
     }
-    case TransportKind::DataCard: {
+    case TransportKind::DataCard:
+    case TransportKind::Phone: {
         const bool chosen = markedWithNumber(r);
         return {chosen, chosen};
     }

@@ -5,9 +5,11 @@
 #include "send/ArrivingText.h"
 #include "send/DataCard.h"
 #include "send/DialUpSession.h"
+#include "send/PhoneTexts.h"
 #include "send/SendLines.h"
 #include "send/SendPanel.h"
 #include "send/SendTexts.h"
+#include "send/SmsPdu.h"
 #include "send/Transport.h"
 
 namespace {
@@ -22,6 +24,7 @@ TransportKind transportKindOf(Profile profile)
     switch (profile) {
     case Profile::Tcp: return TransportKind::Gateway;
     case Profile::Dtp: return TransportKind::DataCard;
+    case Profile::At: return TransportKind::Phone;
     default: return TransportKind::DialUp;
     }
 }
@@ -39,9 +42,9 @@ SendDriver::~SendDriver() = default;
 
 void SendDriver::setTransport(TransportKind kind, Transport* transport) { m_transports[slot(kind)] = transport; }
 
-void SendDriver::report(const Recipient& recipient, SendOutcome outcome)
+void SendDriver::report(const Recipient& recipient, SendOutcome outcome, const QString& reason)
 {
-    const QString line = resultLine(outcome, recipient.name, recipient.number);
+    const QString line = resultLine(outcome, recipient.name, recipient.number, reason);
     m_panel.addResult(line);
     m_log.AppendLogLine(logLine(m_now(), line));
     ++m_reported;
@@ -94,8 +97,13 @@ void SendDriver::lähetä_Click()
             return;
         }
         const QString message = m_form.viesti();
-        if (message.isEmpty() || message.size() > kMaxMessage) {
-            showMessage(texts.lengthBefore + QLatin1Char(' ') + QString::number(kMaxMessage) + texts.lengthAfter,
+        // The phone sends a long text as up to six messages; every other
+        // transport takes 160 characters.
+        const bool parts = kind == TransportKind::Phone;
+        if (message.isEmpty() || (parts ? planSms(message).tooLong : message.size() > kMaxMessage)) {
+            showMessage(parts
+                            ? phoneTexts().tooLong.arg(kMaxSmsParts)
+                            : texts.lengthBefore + QLatin1Char(' ') + QString::number(kMaxMessage) + texts.lengthAfter,
                         MsgIcon::Exclamation);
             m_state = State::Idle;
             return;
@@ -154,7 +162,9 @@ void SendDriver::lähetä_Click()
         m_sending = recipientsFor(kind, m_recipients.entries());
         m_recipientsKnown = true;
         transport->open(job);
-        transport->send(m_sending, [this](const Recipient& r, SendOutcome outcome) { report(r, outcome); });
+        transport->send(m_sending, [this](const Recipient& r, SendOutcome outcome, const QString& reason) {
+            report(r, outcome, reason);
+        });
         transport->close();
         m_current = nullptr;
         if (!cancellable) {
@@ -174,6 +184,9 @@ void SendDriver::lähetä_Click()
         m_panel.focusButton();
         m_hasResult = true;
         m_state = State::Finished;
+    } catch (const SendStopped& e) {
+        qCWarning(lcSend) << "send on profile" << profileFileName(profile) << "stopped:" << e.status();
+        errorExit(transport, e.status());
     } catch (const std::exception& e) {
         qCWarning(lcSend) << "send on profile" << profileFileName(profile) << "ended by an error:" << e.what();
         errorExit(transport);
@@ -183,16 +196,17 @@ void SendDriver::lähetä_Click()
     }
 }
 
-void SendDriver::errorExit(Transport* transport)
+void SendDriver::errorExit(Transport* transport, const QString& stopped)
 {
     const SendTexts& texts = sendTexts();
     m_current = nullptr;
     try {
         m_panel.setProgress(0);
         // After a cancel the error is the cancel's own doing: its status stays.
-        if (m_cancelled)
+        // A transport that stopped for a reason of its own says it instead.
+        if (m_cancelled || !stopped.isEmpty())
             listNotReached();
-        m_panel.setStatusText(m_cancelled ? texts.sendCancelled : texts.sendFailed);
+        m_panel.setStatusText(m_cancelled ? texts.sendCancelled : stopped.isEmpty() ? texts.sendFailed : stopped);
         saveLogAfterSend();
         m_panel.setButtonEnabled(true);
         m_buttonCaption = texts.okCaption;

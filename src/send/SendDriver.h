@@ -57,7 +57,7 @@ public:
 };
 
 // The transport a profile sends through: TCP the gateway, DTP the data card,
-// every other profile the dial-up session.
+// AT the phone, every other profile the dial-up session.
 TransportKind transportKindOf(Profile profile);
 
 // The Send button and the progress panel's button of the main window: checks
@@ -73,8 +73,8 @@ class SendDriver {
 public:
     enum class State { Idle, Checking, Sending, Finished };
 
-    // The dial-up session and the data card run on `line`; the gateway has no
-    // transport until setTransport() gives it one.
+    // The dial-up session and the data card run on `line`; the gateway and the
+    // phone have no transport until setTransport() gives them one.
     SendDriver(SendPanel& panel, SendForm& form, RecipientSource& recipients, LogSink& log, SerialLine& line);
     ~SendDriver();
 
@@ -96,8 +96,9 @@ public:
     void setNow(std::function<QDateTime()> now) { m_now = std::move(now); }
 
 private:
-    void report(const Recipient& recipient, SendOutcome outcome);
-    void errorExit(Transport* transport);
+    void report(const Recipient& recipient, SendOutcome outcome, const QString& reason);
+    // `stopped`: the status a transport that stopped for a reason of its own gave.
+    void errorExit(Transport* transport, const QString& stopped = QString());
     // Saves the log when this send has added lines; a failure replaces the status.
     void saveLogAfterSend();
     void listNotReached();
@@ -108,7 +109,7 @@ private:
     LogSink& m_log;
     std::unique_ptr<DialUpSession> m_dialUp;
     std::unique_ptr<DataCard> m_dataCard;
-    std::array<Transport*, 3> m_transports{};
+    std::array<Transport*, 4> m_transports{};
     std::function<QDateTime()> m_now;
 
     State m_state = State::Idle;

@@ -27,9 +27,13 @@ QString withoutTrailingSpaces(const QString& s)
 }
 } // namespace
 
-QString resultLine(SendOutcome outcome, const QString& name, const QString& number)
+QString resultLine(SendOutcome outcome, const QString& name, const QString& number, const QString& reason)
 {
-    return outcomeText(outcome) + withoutTrailingSpaces(name) + QStringLiteral(", ") + withoutTrailingSpaces(number);
+    QString line = outcomeText(outcome) + withoutTrailingSpaces(name) + QStringLiteral(", ") +
+                   withoutTrailingSpaces(number);
+    if (!reason.isEmpty())
+        line += QStringLiteral(" (") + reason + QLatin1Char(')');
+    return line;
 }
 
 QString notSentLine(const QString& name, const QString& number)

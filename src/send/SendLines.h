@@ -9,7 +9,9 @@
 
 // The line reported for one recipient in the progress panel: outcome text +
 // name + ", " + number, name and number without their trailing spaces.
-QString resultLine(SendOutcome outcome, const QString& name, const QString& number);
+// A device's reason for the outcome, when it gave one, follows in brackets:
+// "…, Anna, 0401234567 (Tuntematon tilaaja)".
+QString resultLine(SendOutcome outcome, const QString& name, const QString& number, const QString& reason = QString());
 
 // The panel's line for a recipient a cancelled send never reached, composed
 // like a result line with the edition's "not sent" text in front.

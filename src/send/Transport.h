@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <stdexcept>
+#include <type_traits>
 
 // An error of the send itself (a settings value it cannot work with, a send
 // cancelled under it); it ends the send through the driver's error exit like a
@@ -16,6 +17,21 @@
 class SendError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// The send cannot go on for a reason the user can act on (no network, the SIM
+// locked): it ends through the error exit, which shows `status` in the panel
+// in place of the general error text.
+class SendStopped : public SendError {
+public:
+    explicit SendStopped(const QString& status)
+        : SendError("the send was stopped: " + status.toStdString()), m_status(status)
+    {
+    }
+    const QString& status() const { return m_status; }
+
+private:
+    QString m_status;
 };
 
 // What one press of Send hands to its transport.
@@ -28,11 +44,33 @@ struct SendJob {
     TcpipControlTexts tcpip;       // the TCP/IP settings dialog
 };
 
-// Told each recipient's outcome as soon as the transport knows it.
-using OutcomeReport = std::function<void(const Recipient& recipient, SendOutcome outcome)>;
+// Told each recipient's outcome as soon as the transport knows it, with the
+// device's reason when it gave one (a phone's "+CMS ERROR" in words). Made from
+// any callable taking (recipient, outcome) or (recipient, outcome, reason).
+class OutcomeReport {
+public:
+    using Function = std::function<void(const Recipient& recipient, SendOutcome outcome, const QString& reason)>;
+    OutcomeReport() = default;
+    template <typename F>
+    requires(!std::is_same_v<std::decay_t<F>, OutcomeReport>)
+        OutcomeReport(F f) // NOLINT(google-explicit-constructor): lambdas convert as before
+    {
+        if constexpr (std::is_invocable_v<F&, const Recipient&, SendOutcome, const QString&>)
+            m_f = std::move(f);
+        else
+            m_f = [g = std::move(f)](const Recipient& r, SendOutcome o, const QString&) mutable { g(r, o); };
+    }
+    void operator()(const Recipient& recipient, SendOutcome outcome, const QString& reason = QString()) const
+    {
+        m_f(recipient, outcome, reason);
+    }
+
+private:
+    Function m_f;
+};
 
 // A way of getting a message to the recipients: the dial-up session, the data
-// card or the gateway library. The send driver calls, in this order:
+// card, the phone or the gateway library. The send driver calls, in this order:
 // prepare (before the progress panel opens), open, send, close; cancel comes
 // from the panel's button while a wait of the transport yields, and close from
 // the driver's error exit as well. Every step except prepare and cancel may

@@ -48,6 +48,12 @@ void sala::reject()
     QDialog::reject();
 }
 
+void sala::setPromptTexts(const QString& title, const QString& label)
+{
+    setWindowTitle(title);
+    m_l->setText(label);
+}
+
 QString sala::password() const { return m_salasana->text(); }
 
 void sala::setPassword(const QString& password) { m_salasana->setText(password); }

@@ -21,6 +21,10 @@ public:
     // Empties the box, then hides the form.
     void Peruuta_Click();
 
+    // The window title and the label of the box, for a prompt that asks for
+    // something else than the gateway's password (a SIM's PIN).
+    void setPromptTexts(const QString& title, const QString& label);
+
     QString password() const;
     void setPassword(const QString& password);
     void clearPassword();

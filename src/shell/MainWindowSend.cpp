@@ -4,7 +4,9 @@
 #include "log/LogTexts.h"
 #include "log/SendLog.h"
 #include "platform/Logging.h"
+#include "send/PhoneTexts.h"
 #include "settings/Profiles.h"
+#include "settings/sala.h"
 #include "shell/ProgressPanel.h"
 #include "shell/gsm.h"
 
@@ -24,9 +26,26 @@ MainWindowSend::MainWindowSend(gsm& window)
                        }
                        return marked;
                    }),
+      m_pinPrompt(window), m_phone(m_line, *window.pane(), &m_pinPrompt),
       m_driver(*window.pane(), *this, m_recipients, *this, m_line)
 {
     m_driver.setTransport(TransportKind::Gateway, &m_gateway);
+    m_driver.setTransport(TransportKind::Phone, &m_phone);
+}
+
+QString SimPinPrompt::askPin()
+{
+    if (!m_form) {
+        m_form = new sala(&m_parent);
+        m_form->setObjectName(QStringLiteral("pin"));
+        m_form->setPromptTexts(phoneTexts().pinTitle, phoneTexts().pinLabel);
+    }
+    m_form->clearPassword();
+    m_form->exec();
+    QString pin = m_form->password();
+    // The PIN stays only with the send that asked for it.
+    m_form->clearPassword();
+    return pin;
 }
 
 QString MainWindowSend::viesti() const { return m_window.messageText(); }

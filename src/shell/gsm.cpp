@@ -12,6 +12,8 @@
 #include "platform/MessageBox.h"
 #include "platform/SingleInstance.h"
 #include "send/ArrivingText.h"
+#include "send/PhoneMessage.h"
+#include "send/PhoneTexts.h"
 #include "settings/SalaPasswordPrompt.h"
 #include "settings/SettingsMessages.h"
 #include "settings/SettingsStore.h"
@@ -161,7 +163,20 @@ void gsm::SelectProfile(Profile profile)
 
 void gsm::viesti_change()
 {
-    m_ui.setCounter(RemainingChars(*m_ui.viesti) + shellTexts().label4Suffix);
+    if (checkedProfile() == Profile::At) {
+        // A phone sends a long text as up to six messages: the counter shows
+        // what is left of the current one and how many there are.
+        const QString text = boxText(*m_ui.viesti);
+        const QString kept = fitToSmsParts(text);
+        if (kept != text) {
+            showMessage(phoneTexts().tooLong.arg(kMaxSmsParts), MsgIcon::Exclamation);
+            setBoxText(*m_ui.viesti, kept); // raises viesti_change again
+            return;
+        }
+        m_ui.setCounter(phoneCounterText(text));
+    } else {
+        m_ui.setCounter(RemainingChars(*m_ui.viesti) + shellTexts().label4Suffix);
+    }
     updateNote();
 }
 

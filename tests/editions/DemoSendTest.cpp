@@ -23,6 +23,7 @@
 #include "support/TempDir.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -324,6 +325,58 @@ private slots:
             w.findChild<QAction*>("merkitse")->trigger();
             QCOMPARE(fileMarks(), onlyMarked(fileMarks().size(), 0));
             button->click();
+        }
+        setWindowsDirectory(QString());
+    }
+
+    // The phone profile as the demo sets it up: COM3 on the simulator playing a
+    // phone whose SIM wants PIN 1234, the preset's port pointed at COM3. The
+    // PIN is asked, the message goes in two parts and arrives whole.
+    void firstRunDataSendsThroughThePhoneSimulator()
+    {
+        TempDir home;
+        QVERIFY(firstRunInto(home));
+        Simulator sim({"--device", "phone", "--sim", "pin", "--pin", "1234"});
+        QVERIFY2(sim.started(), qPrintable(sim.errors()));
+        QVERIFY(mapPort(home, "COM3", sim.device()));
+        QVERIFY(WriteSetting("Asetukset", "portti", "COM3", home.path() + "/data/lumora/at.ini"));
+
+        OnlyInstance instance;
+        ScriptedMessageBoxes boxes;
+        ScaledClock clock(20);
+        sendLog().clear();
+        {
+            gsm w;
+            QCOMPARE(w.Form_Load(), gsm::LoadResult::Running);
+            w.show();
+            w.findChild<QAction*>("puhelin")->trigger();
+            int prompts = 0;
+            QTimer pin;
+            QObject::connect(&pin, &QTimer::timeout, [&] {
+                if (auto* prompt = w.findChild<QDialog*>("pin"); prompt && prompt->isVisible()) {
+                    ++prompts;
+                    prompt->findChild<QLineEdit*>("salasana")->setText("1234");
+                    prompt->findChild<QPushButton*>("OK")->click();
+                }
+            });
+            pin.start(5);
+            const QString message = QString::fromUtf8("Kuoro {klo 18} € ").repeated(10);
+            const QString recipient = markFirstRowAndSend(w, message);
+            QVERIFY2(!recipient.isEmpty(), "the demo directory is empty");
+            QVERIFY2(boxes.count() == 0, qPrintable(boxes.count() ? boxes.last().text : QString()));
+            QCOMPARE(prompts, 1);
+            QCOMPARE(w.pane()->List1()->count(), 1);
+            QCOMPARE(w.pane()->List1()->item(0)->text(), kAccepted + recipient);
+            QCOMPARE(w.pane()->sta()->text(), kFinished);
+            QCOMPARE(savedLogLines(), sendLog().lines());
+            QList<QJsonObject> got;
+            for (const QJsonObject& o : sim.accepted())
+                if (o["event"].toString() == "message")
+                    got << o;
+            QCOMPARE(got.size(), 1);
+            QCOMPARE(got[0]["text"].toString(), message);
+            QCOMPARE(got[0]["parts"].toInt(), 2);
+            w.pane()->nappi()->click();
         }
         setWindowsDirectory(QString());
     }

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The demo puts COM1 and COM2 of the index file back as they were when it ends,
+# The demo puts COM1 to COM3 of the index file, and the phone profile's port it
+# pointed at COM3, back as they were when it ends,
 # whether the program ends by itself or the demo is stopped by a signal. The
 # program and the simulators are stand-ins here: the check is about the index
 # file, not about sending.
@@ -24,9 +25,10 @@ stand_in "$root/build/tools/simulator/lumora-sim" \
   'while [ $# -gt 0 ]; do [ "$1" = --link ] && ln -sfn /dev/null "$2"; shift; done; exec sleep 300'
 stand_in "$root/build/tools/cardsim/lumora-cardsim" 'echo /dev/zero; exec sleep 300'
 stand_in "$root/build/tools/smppserver/lumora_smppserver" 'exec sleep 300'
+atini="$XDG_DATA_HOME/lumora/at.ini"
 for name in lumoraf lumoras; do
   stand_in "$root/build/src/shell/$name" \
-    "grep -a '^COM[12]=' '$ini' | tr -d '\\r' | sort >'$seen'; [ -e '$root/wait' ] && exec sleep 300; exit 0"
+    "grep -a '^portti=' '$atini' | tr -d '\\r' >'$seen.at'; grep -a '^COM[12]=' '$ini' | tr -d '\\r' | sort >'$seen'; [ -e '$root/wait' ] && exec sleep 300; exit 0"
 done
 bash "$(dirname "$run")/first-run.sh" >/dev/null || fail "first-run"
 cp "$ini" "$root/base"
@@ -38,7 +40,7 @@ com2="COM2=$XDG_RUNTIME_DIR/lumora-com2"
 while IFS='|' read -r ending section expect_seen; do
   rm -f "$root/wait" "$seen"
   { cat "$root/base"; [ "$section" = - ] || printf "$section" | sed 's/$/\r/'; } >"$ini"
-  before=$(od -c "$ini") mode=$(stat -c %a "$ini")
+  before=$(od -c "$ini") mode=$(stat -c %a "$ini") at_before=$(od -c "$atini")
   if [ "$ending" = exits ]; then
     bash "$run" >/dev/null 2>&1 || fail "$ending/$section: demo failed"
   else
@@ -55,6 +57,10 @@ os.setsid(); os.execvp("bash", ["bash"] + sys.argv[1:])' "$run" sv >/dev/null 2>
   fi
   [ "$(tr '\n' ' ' <"$seen")" = "$(printf "$expect_seen" | tr '\n' ' ')" ] \
     || fail "$ending/$section: the program saw $(cat "$seen")"
+  # The phone profile sent through COM3 unless the user had mapped COM3.
+  case "$section" in *COM3=*) at_seen="portti=/dev/ttyUSB0" ;; *) at_seen="portti=COM3" ;; esac
+  [ "$(cat "$seen.at")" = "$at_seen" ] || fail "$ending/$section: the phone profile had $(cat "$seen.at")"
+  [ "$at_before" = "$(od -c "$atini")" ] || fail "$ending/$section: at.ini changed"
   after=$(od -c "$ini")
   [ "$before" = "$after" ] || fail "$ending/$section: index file changed:"$'\n'"$before"$'\n'"$after"
   [ "$(stat -c %a "$ini")" = "$mode" ] || fail "$ending/$section: index file mode $mode became $(stat -c %a "$ini")"

@@ -80,6 +80,19 @@ private slots:
         QCOMPARE(r[3].value("coding").toString(), QStringLiteral("ucs2"));
         QCOMPARE(r[3].value("parts").toInt(), 3);
         QCOMPARE(r[3].value("text").toString(), QString(170, 'x') + "Привет");
+        QCOMPARE(r[3].value("centre").toString(), QStringLiteral("+358405"));
+        QVERIFY(!r[0].contains("centre"));
+    }
+
+    // A phone in use puts lines of its own in front of replies and prompts.
+    void unsolicitedLines()
+    {
+        PhonePeer::Options o;
+        o.unsolicited = true;
+        Phone phone(o);
+        phone.command("ATE0");
+        QCOMPARE(phone.command("AT+CMGF=0"), QByteArray("\r\n+CMTI: \"SM\",3\r\n\r\nOK\r\n"));
+        QCOMPARE(phone.command("AT+CMGS=20"), QByteArray("\r\n^RSSI: 17\r\n\r\n> "));
     }
 
     void lockedSimAndNoNetwork()

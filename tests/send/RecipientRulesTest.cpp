@@ -52,6 +52,8 @@ private slots:
         QTEST(selectionFor(TransportKind::DialUp, r), "dialUp");
         QTEST(selectionFor(TransportKind::DataCard, r), "dataCard");
         QTEST(selectionFor(TransportKind::Gateway, r), "gateway");
+        // A phone takes the same entries as the dial-up modem.
+        QTEST(selectionFor(TransportKind::Phone, r), "dialUp");
     }
 
     // A transport is given the entries it reports, in directory order.
@@ -62,7 +64,8 @@ private slots:
         directory.add("A", "0401", false);
         directory.add("", "0402");
         directory.add("D", "0404");
-        for (const TransportKind kind : {TransportKind::DialUp, TransportKind::DataCard, TransportKind::Gateway}) {
+        for (const TransportKind kind :
+             {TransportKind::DialUp, TransportKind::DataCard, TransportKind::Gateway, TransportKind::Phone}) {
             QList<int> indexes;
             for (const Recipient& r : recipientsFor(kind, directory.records))
                 indexes.append(r.index);

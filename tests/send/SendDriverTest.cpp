@@ -50,23 +50,30 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("sender");
         QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("profile");
         const QString length = pick("Viesti saa olla korkeintaan 160 merkkiä pitkä!",
                                     "Meddelandelängd: 1 - max.  160 tecken");
         const QString sender = pick("Lähettäjän numero-kenttä saa sisältää vain numeroita ja se täytyy aina antaa",
                                     "Avsändarens nummerfält får bara innehålla siffror. Numret skall alltid anges");
         QTest::newRow("nothing marked") << false << "Hi"
-                                        << "0501" << pick("Valitse vähintään yksi kohde", "Välj minst ett avsnitt");
+                                        << "0501" << pick("Valitse vähintään yksi kohde", "Välj minst ett avsnitt")
+                                        << int(Profile::Gsm);
         QTest::newRow("empty message") << true << ""
-                                       << "0501" << length;
-        QTest::newRow("161 characters") << true << QString(161, 'a') << "0501" << length;
+                                       << "0501" << length << int(Profile::Gsm);
+        QTest::newRow("seven messages on a phone")
+            << true << QString(919, 'a') << "0501"
+            << pick("Viesti saa olla korkeintaan 6 tekstiviestin pituinen!", "Meddelandelängd: max. 6 textmeddelanden")
+            << int(Profile::At);
+        QTest::newRow("161 characters") << true << QString(161, 'a') << "0501" << length << int(Profile::Gsm);
         QTest::newRow("sender with space") << true << "Hi"
-                                           << "0501 234" << sender;
+                                           << "0501 234" << sender << int(Profile::Gsm);
         QTest::newRow("sender with plus") << true << "Hi"
-                                          << "+358501" << sender;
+                                          << "+358501" << sender << int(Profile::Gsm);
         QTest::newRow("empty sender") << true << "Hi"
-                                      << "" << sender;
-        QTest::newRow("bad character past 20 is cut off first") << true << "Hi"
-                                                                << "12345678901234567890+" << QString();
+                                      << "" << sender << int(Profile::Gsm);
+        QTest::newRow("bad character past 20 is cut off first")
+            << true << "Hi"
+            << "12345678901234567890+" << QString() << int(Profile::Gsm);
     }
     void refusals()
     {
@@ -74,9 +81,11 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QString, sender);
         QFETCH(QString, text);
+        QFETCH(int, profile);
         TestClock clock;
         ScriptedMessageBoxes boxes;
         SendRig rig;
+        rig.form.profile = Profile(profile);
         rig.recipients.add("Matti", "0401234567", marked);
         rig.form.message = message;
         rig.form.sender = sender;

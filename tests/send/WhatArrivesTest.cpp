@@ -23,6 +23,9 @@ private slots:
         QTest::newRow("plus on dial-up") << "+358 40 1234567" << Profile::Dms << "00358401234567";
         QTest::newRow("plus on the data card") << "+358401234567" << Profile::Dtp << "+358401234567";
         QTest::newRow("plus through the gateway") << "+358401234567" << Profile::Tcp << "+358401234567";
+        QTest::newRow("plus through a phone") << "+358 40 1234567" << Profile::At << "+358401234567";
+        QTest::newRow("national through a phone") << "040 123 4567" << Profile::At << "0401234567";
+        QTest::newRow("letter through a phone") << "040l234567" << Profile::At << "";
         QTest::newRow("UCP separator") << "040/4444444" << Profile::Gsm << "";
         QTest::newRow("control character") << QStringLiteral("040\u00031234") << Profile::Own << "";
         QTest::newRow("NUL inside") << QStringLiteral("040") + QChar(0) + QStringLiteral("1234") << Profile::Tcp << "";
@@ -55,6 +58,9 @@ private slots:
         QTest::newRow("gateway falls back to Latin-1") << "œ»x" << Profile::Tcp << "?»x" << QStringList{"œ"};
         QTest::newRow("data card") << "Öljy @ 5€ {x}" << Profile::Dtp << "Öljy @ 5? ?x?" << QStringList{"€", "{", "}"};
         QTest::newRow("emoji on the data card") << smile << Profile::Dtp << "?" << QStringList{smile};
+        QTest::newRow("phone, extension table and line break")
+            << "a{b}c€|^\\[~]\r\nx" << Profile::At << "a{b}c€|^\\[~]\nx" << QStringList{};
+        QTest::newRow("phone, UCS-2") << "Łódź " + smile << Profile::At << "Łódź " + smile << QStringList{};
     }
     void arrivingText()
     {

@@ -37,8 +37,17 @@ bool PhonePeer::hostileFromName(const QString& name, Hostile* out)
 
 PhonePeer::PhonePeer(Options options) : m_options(std::move(options)), m_noise(m_options.seed) {}
 
+void PhonePeer::unsolicitedLine()
+{
+    if (!m_options.unsolicited)
+        return;
+    static const char* lines[] = {"RING", "+CMTI: \"SM\",3", "^RSSI: 17", "+CREG: 2", "+CDSI: \"SM\",4"};
+    write(QByteArray("\r\n") + lines[m_unsolicited++ % std::size(lines)] + "\r\n");
+}
+
 void PhonePeer::reply(const QByteArray& lines)
 {
+    unsolicitedLine();
     QByteArray out = "\r\n" + lines + "\r\n";
     if (m_options.hostile == Hostile::Random) {
         // A small generator of its own keeps a trial repeatable byte for byte.
@@ -148,6 +157,7 @@ void PhonePeer::commandLine(const QByteArray& line)
         else {
             m_pduLength = length;
             m_line.clear();
+            unsolicitedLine();
             write("\r\n> ");
             if (m_options.hostile == Hostile::CloseAfterPrompt)
                 closeDevice();
@@ -214,6 +224,9 @@ void PhonePeer::pduEnd(bool send)
     QJsonObject message{{QStringLiteral("event"), QStringLiteral("message")},
                         {QStringLiteral("destination"), to},
                         {QStringLiteral("coding"), gsm ? QStringLiteral("gsm7") : QStringLiteral("ucs2")}};
+    // The service centre the PDU names; none means the SIM's own.
+    if (const QString centre = gammuText(sms.SMSC.Number); !centre.isEmpty())
+        message.insert(QStringLiteral("centre"), centre);
     if (!concatenated) {
         message.insert(QStringLiteral("parts"), 1);
         message.insert(QStringLiteral("text"), gammuText(sms.Text));

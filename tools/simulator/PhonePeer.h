@@ -43,6 +43,9 @@ public:
         QSet<QByteArray> silentFor;    // destinations that get no answer
         Hostile hostile = Hostile::None;
         quint32 seed = 1;
+        // Unsolicited lines ("RING", "+CMTI: …", "^RSSI: …", "+CREG: …") in
+        // front of every reply and prompt, as a phone in use sends them.
+        bool unsolicited = false;
     };
     static bool hostileFromName(const QString& name, Hostile* out);
 
@@ -50,7 +53,8 @@ public:
     void received(const QByteArray& bytes) override;
 
     // One record per event: "message" (destination, coding, parts, reference,
-    // text), "refused" (destination, code), "problem" (what was wrong).
+    // text, and centre when the PDU names one), "refused" (destination, code),
+    // "problem" (what was wrong).
     void onRecord(std::function<void(const QJsonObject&)> f) { m_onRecord = std::move(f); }
     const QList<QJsonObject>& records() const { return m_records; }
     QList<QByteArray> commands() const { return m_commands; }
@@ -59,6 +63,7 @@ private:
     void commandLine(const QByteArray& line);
     void pduEnd(bool send);
     void reply(const QByteArray& lines); // wraps in CR LF, adds noise when hostile
+    void unsolicitedLine();
     void error(int code, bool cms);
     void record(QJsonObject o);
 
@@ -75,4 +80,5 @@ private:
     QHash<QString, QStringList> m_parts;
     std::function<void(const QJsonObject&)> m_onRecord;
     quint32 m_noise;
+    int m_unsolicited = 0;
 };

@@ -38,6 +38,8 @@ int main(int argc, char** argv)
     const QCommandLineOption rssi(QStringLiteral("rssi"), "Phone: +CSQ signal (0-31, 99 unknown).", "n", "20");
     const QCommandLineOption silentFor(QStringLiteral("silent-for"), "Phone: never answer a message to this number.",
                                        "number");
+    const QCommandLineOption unsolicited(QStringLiteral("unsolicited"),
+                                         "Phone: unsolicited lines (RING, +CMTI, ^RSSI, +CREG) before every reply.");
     const QCommandLineOption dial(QStringLiteral("dial"), "What a dial brings: connect, silent, no-carrier, busy.",
                                   "mode", "connect");
     const QCommandLineOption delay(QStringLiteral("connect-delay"), "Milliseconds from the dial to CONNECT.", "ms",
@@ -66,9 +68,9 @@ int main(int argc, char** argv)
     const QCommandLineOption seed(QStringLiteral("seed"), "Seed of the hostile modes' noise.", "n", "1");
     const QCommandLineOption closeDelay(QStringLiteral("close-delay"),
                                         "Milliseconds from the last bytes to the device vanishing.", "ms", "50");
-    p.addOptions({device,     dial,        delay, connectText, dms,          promptDelay, refuse,
-                  answer,     answerDelay, log,   link,        trace,        hostile,     seed,
-                  closeDelay, sim,         pin,   pinAttempts, registration, rssi,        silentFor});
+    p.addOptions({device,      dial,        delay,        connectText, dms,       promptDelay, refuse,     answer,
+                  answerDelay, log,         link,         trace,       hostile,   seed,        closeDelay, sim,
+                  pin,         pinAttempts, registration, rssi,        silentFor, unsolicited});
     p.process(app);
 
     QFile logFile;
@@ -105,6 +107,7 @@ int main(int argc, char** argv)
         o.registration = p.value(registration).toInt();
         o.rssi = p.value(rssi).toInt();
         o.seed = p.value(seed).toUInt();
+        o.unsolicited = p.isSet(unsolicited);
         for (const QString& r : p.values(refuse)) {
             const QStringList parts = r.split(QLatin1Char('='));
             o.refuse.insert(parts.first().toLatin1(), parts.size() > 1 ? parts.at(1).toInt() : 21);
