@@ -63,7 +63,8 @@ std::optional<CliOptions> parseCliOptions(const QStringList& args, QString* erro
                 return fail(t.missingValue.arg(arg));
         } else if (arg == QLatin1String("--lang") || arg == QLatin1String("--profile") ||
                    arg == QLatin1String("--sender") || arg == QLatin1String("--message") ||
-                   arg == QLatin1String("--message-file") || arg == QLatin1String("--password-file")) {
+                   arg == QLatin1String("--message-file") || arg == QLatin1String("--password-file") ||
+                   arg == QLatin1String("--pin-file")) {
             const std::optional<QString> v = value();
             if (!v)
                 return fail(t.missingValue.arg(arg));
@@ -79,6 +80,8 @@ std::optional<CliOptions> parseCliOptions(const QStringList& args, QString* erro
                 o.message = *v;
             } else if (arg == QLatin1String("--message-file")) {
                 o.messageFile = *v;
+            } else if (arg == QLatin1String("--pin-file")) {
+                o.pinFile = *v;
             } else {
                 o.passwordFile = *v;
             }

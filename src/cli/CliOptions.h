@@ -20,6 +20,7 @@ struct CliOptions {
     std::optional<QString> message;
     QString messageFile; // "-" or empty with no --message: standard input
     QString passwordFile;
+    QString pinFile; // the SIM's PIN for the AT profile
 };
 
 // Reads the arguments after the program name. --to and --group take every

@@ -11,6 +11,8 @@
 #include "platform/MessageBox.h"
 #include "platform/SerialDevice.h"
 #include "platform/WindowsDirectory.h"
+#include "send/PhoneSession.h"
+#include "send/PinPrompt.h"
 #include "send/SendDriver.h"
 #include "send/SendLines.h"
 #include "send/SendPanel.h"
@@ -158,34 +160,37 @@ private:
     const CliOutput& m_output;
 };
 
-// The gateway password: the first line of --password-file, or asked on the
-// terminal without echo when standard input is one; otherwise none, and the
-// send does not start.
-class TerminalPasswordPrompt : public PasswordPrompt {
+// A secret the send needs (the gateway password, the SIM's PIN): the first
+// line of its file when one was given, or asked on the terminal without echo
+// when standard input is one; otherwise none, and the send does not go on.
+class TerminalSecret {
 public:
-    TerminalPasswordPrompt(QString passwordFile, const CliOutput& output)
-        : m_file(std::move(passwordFile)), m_output(output)
+    struct Words {
+        QString prompt;     // asked on the terminal
+        QString needed;     // no terminal to ask on and no file
+        QString unreadable; // %1 the file, %2 the reason
+    };
+    TerminalSecret(QString file, Words words, const CliOutput& output)
+        : m_file(std::move(file)), m_words(std::move(words)), m_output(output)
     {
     }
-    QString ask() override
+    QString read()
     {
-        m_asked = true;
         if (!m_file.isEmpty())
             return fromFile();
         if (!::isatty(STDIN_FILENO)) {
-            m_output.err(cliTexts().passwordNeeded);
+            m_output.err(m_words.needed);
             return QString();
         }
         return fromTerminal();
     }
-    bool asked() const { return m_asked; }
 
 private:
     QString fromFile()
     {
         QFile file(m_file);
         if (!file.open(QIODevice::ReadOnly)) {
-            m_output.err(cliTexts().passwordUnreadable.arg(m_file, file.errorString()));
+            m_output.err(m_words.unreadable.arg(m_file, file.errorString()));
             return QString();
         }
         QByteArray line = file.readLine();
@@ -195,7 +200,7 @@ private:
     }
     QString fromTerminal()
     {
-        std::fputs(cliTexts().passwordPrompt.toLocal8Bit().constData(), stderr);
+        std::fputs(m_words.prompt.toLocal8Bit().constData(), stderr);
         std::fflush(stderr);
         termios saved{};
         const bool restore = ::tcgetattr(STDIN_FILENO, &saved) == 0;
@@ -216,8 +221,42 @@ private:
     }
 
     QString m_file;
+    Words m_words;
     const CliOutput& m_output;
+};
+
+// The gateway password (--password-file).
+class TerminalPasswordPrompt : public PasswordPrompt {
+public:
+    TerminalPasswordPrompt(const QString& passwordFile, const CliOutput& output)
+        : m_secret(passwordFile, {cliTexts().passwordPrompt, cliTexts().passwordNeeded, cliTexts().passwordUnreadable},
+                   output)
+    {
+    }
+    QString ask() override
+    {
+        m_asked = true;
+        return m_secret.read();
+    }
+    bool asked() const { return m_asked; }
+
+private:
+    TerminalSecret m_secret;
     bool m_asked = false;
+};
+
+// The SIM's PIN for the AT profile (--pin-file); kept by the phone session for
+// this run only, like the window's.
+class TerminalPinPrompt : public PinPrompt {
+public:
+    TerminalPinPrompt(const QString& pinFile, const CliOutput& output)
+        : m_secret(pinFile, {cliTexts().pinPrompt, cliTexts().pinNeeded, cliTexts().pinUnreadable}, output)
+    {
+    }
+    QString askPin() override { return m_secret.read(); }
+
+private:
+    TerminalSecret m_secret;
 };
 
 // The message: --message, --message-file, or standard input. One line end at
@@ -378,8 +417,11 @@ int runCommandLineSend(const CliOptions& o, const CliOutput& output)
 
     SendDriver driver(panel, form, recipients, log, line);
     GatewaySend gateway(paths.dataFolder);
+    TerminalPinPrompt pinPrompt(o.pinFile, output);
+    PhoneSession phone(line, panel, &pinPrompt);
     DryRunTransport dryRun(kind, paths.indexFile, output.out);
     driver.setTransport(TransportKind::Gateway, &gateway);
+    driver.setTransport(TransportKind::Phone, &phone);
     if (o.dryRun)
         driver.setTransport(kind, &dryRun);
     // Once the send is under way (after the password prompt, which Ctrl-C must

@@ -21,6 +21,9 @@ struct CliTexts {
     QString passwordPrompt;      // asked on the terminal
     QString passwordNeeded;      // no terminal to ask on and no --password-file
     QString passwordUnreadable;  // %1 the file, %2 the reason
+    QString pinPrompt;           // the SIM's PIN, asked on the terminal
+    QString pinNeeded;           // no terminal to ask on and no --pin-file
+    QString pinUnreadable;       // %1 the file, %2 the reason
     QString portInUse;           // %1 the device
     QString dryRunUnusable;      // a number no message can be sent to
     QString dryRunNoCentre;      // the data card profile without a chosen centre

@@ -16,6 +16,7 @@ const CliTexts& cliTexts()
                                "  --profile TIED         profiili, esim. gsm.ini (oletus: ikkunassa valittu)\n"
                                "  --sender NUMERO        lähettäjän numero (oletus: ikkunaan tallennettu)\n"
                                "  --password-file TIED   TCP/IP-salasana tiedoston ensimmäiseltä riviltä\n"
+                               "  --pin-file TIED        SIM-kortin PIN-koodi tiedoston ensimmäiseltä riviltä\n"
                                "  --dry-run              näyttää, mitä lähetettäisiin, avaamatta porttia tai yhteyttä\n"
                                "  --lang fi|sv           kieli (oletus: kieliasetuksen mukaan)\n"
                                "  -h, --help             näyttää tämän ohjeen\n"
@@ -40,6 +41,9 @@ const CliTexts& cliTexts()
         .passwordNeeded =
             QStringLiteral("Profiili tarvitsee salasanan: anna --password-file, kun vakiosyöte ei ole pääte."),
         .passwordUnreadable = QStringLiteral("salasanatiedostoa %1 ei voi lukea: %2"),
+        .pinPrompt = QStringLiteral("SIM-kortin PIN-koodi: "),
+        .pinNeeded = QStringLiteral("SIM-kortti pyytää PIN-koodia: anna --pin-file, kun vakiosyöte ei ole pääte."),
+        .pinUnreadable = QStringLiteral("PIN-tiedostoa %1 ei voi lukea: %2"),
         .portInUse = QStringLiteral("Portti %1 on toisen ohjelman käytössä (lähettääkö Lumora-ikkuna?)."),
         .dryRunUnusable = QStringLiteral("numeroon ei voi lähettää; ei lähetettäisi"),
         .dryRunNoCentre = QStringLiteral("palvelukeskuksen numeroa ei ole valittu; ei lähetettäisi"),

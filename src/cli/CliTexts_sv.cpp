@@ -17,6 +17,7 @@ const CliTexts& cliTexts()
             "  --profile FIL          profilen, t.ex. gsm.ini (standard: den som valts i fönstret)\n"
             "  --sender NUMMER        avsändarens nummer (standard: det som sparats i fönstret)\n"
             "  --password-file FIL    TCP/IP-lösenordet från filens första rad\n"
+            "  --pin-file FIL         SIM-kortets PIN-kod från filens första rad\n"
             "  --dry-run              visar vad som skulle skickas utan att öppna port eller förbindelse\n"
             "  --lang fi|sv           språk (standard: enligt språkinställningen)\n"
             "  -h, --help             visar denna hjälp\n"
@@ -41,6 +42,9 @@ const CliTexts& cliTexts()
         .passwordNeeded =
             QStringLiteral("Profilen behöver ett lösenord: ange --password-file när standard in inte är en terminal."),
         .passwordUnreadable = QStringLiteral("lösenordsfilen %1 kan inte läsas: %2"),
+        .pinPrompt = QStringLiteral("SIM-kortets PIN-kod: "),
+        .pinNeeded = QStringLiteral("SIM-kortet begär PIN-koden: ange --pin-file när standard in inte är en terminal."),
+        .pinUnreadable = QStringLiteral("PIN-filen %1 kan inte läsas: %2"),
         .portInUse = QStringLiteral("Porten %1 används av ett annat program (skickar Lumora-fönstret?)."),
         .dryRunUnusable = QStringLiteral("numret kan inte ta emot meddelanden; skulle inte skickas"),
         .dryRunNoCentre = QStringLiteral("inget servicecentralnummer har valts; skulle inte skickas"),

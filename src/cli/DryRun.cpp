@@ -4,6 +4,7 @@
 #include "platform/Cp1252.h"
 #include "send/DataCard.h"
 #include "send/DialUpSession.h"
+#include "send/PhoneMessage.h"
 #include "send/RecipientNumber.h"
 #include "send/TcpSend.h"
 #include "send/Ucp.h"
@@ -122,6 +123,35 @@ QStringList describeGateway(const SendJob& job, const QList<Recipient>& recipien
     return out;
 }
 
+QStringList describePhone(const SendJob& job, const QList<Recipient>& recipients)
+{
+    QStringList out;
+    for (const char* command : {"AT", "ATE0", "AT+CMEE=1", "AT+CPIN?", "AT+CREG?", "AT+CMGF=0"})
+        out << written(QByteArray(command) + kCr);
+    const QString stored = ReadSetting(QStringLiteral("Asetukset"), QStringLiteral("viestikeskus"), job.profileFile);
+    QString centre;
+    if (!stored.trimmed().isEmpty()) {
+        const std::optional<QString> number = numberForTransport(stored, Profile::At);
+        if (!number)
+            return out << cliTexts().dryRunUnusable + QStringLiteral(": ") + stored.trimmed();
+        centre = *number;
+    }
+    quint8 reference = 0;
+    for (const Recipient& r : recipients) {
+        out << heading(r);
+        const std::optional<QString> number = numberForTransport(r.number, Profile::At);
+        const std::vector<AtSubmit> parts = number ? atSubmitsFor(job.message, *number, centre, reference++)
+                                                   : std::vector<AtSubmit>();
+        if (parts.empty()) {
+            out << QStringLiteral("  ") + cliTexts().dryRunUnusable;
+            continue;
+        }
+        for (const AtSubmit& part : parts)
+            out << written(part.command) << written(part.pdu);
+    }
+    return out;
+}
+
 QStringList describeSend(TransportKind kind, const SendJob& job, const QList<Recipient>& recipients,
                          const QString& indexFile)
 {
@@ -129,6 +159,7 @@ QStringList describeSend(TransportKind kind, const SendJob& job, const QList<Rec
     case TransportKind::DialUp: return describeDialUp(job, recipients, indexFile);
     case TransportKind::DataCard: return describeDataCard(job, recipients);
     case TransportKind::Gateway: return describeGateway(job, recipients);
+    case TransportKind::Phone: return describePhone(job, recipients);
     }
     return {};
 }

@@ -30,6 +30,11 @@ QStringList describeDataCard(const SendJob& job, const QList<Recipient>& recipie
 // would be given, "viesti.dat" and "$$$.dat", line by line.
 QStringList describeGateway(const SendJob& job, const QList<Recipient>& recipients);
 
+// The phone dialogue of the AT profile: the set-up commands, then per recipient
+// each part's AT+CMGS command and its PDU in hex (the service centre of
+// "viestikeskus" in it when one is set; message references from 0).
+QStringList describePhone(const SendJob& job, const QList<Recipient>& recipients);
+
 QStringList describeSend(TransportKind kind, const SendJob& job, const QList<Recipient>& recipients,
                          const QString& indexFile);
 

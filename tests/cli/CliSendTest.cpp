@@ -305,6 +305,7 @@ private slots:
         QTest::newRow("data card") << "DTP2.ini" << QStringList{"> at*c<CR>",       kAnna,          "> send<CR>",
                                                                 "> 0401234567<CR>", "> Hei {<SUB>", "> Exit<CR>"};
         QTest::newRow("gateway") << "tcp.ini" << QStringList{"viesti.dat:", "$$$.dat:", "  0401234567"};
+        QTest::newRow("phone") << "at.ini" << QStringList{"> AT+CMGF=0<CR>", kAnna, "> AT+CMGS=", "<SUB>"};
     }
     void dryRun()
     {
