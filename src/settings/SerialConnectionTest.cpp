@@ -5,6 +5,7 @@
 #include "platform/Logging.h"
 #include "settings/ConnectionTestTexts.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -64,7 +65,7 @@ std::optional<SignalStrength> signalStrengthOf(int rssi)
 {
     if (rssi < 0 || rssi > 31)
         return std::nullopt;
-    return SignalStrength{(rssi + 5) / 6, -113 + 2 * rssi};
+    return SignalStrength{std::min(5, (rssi + 5) / 6), -113 + 2 * rssi};
 }
 
 SerialConnectionTest::SerialConnectionTest(ProfileSettings settings, bool atProfile, QString indexFile)

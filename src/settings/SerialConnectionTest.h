@@ -15,7 +15,7 @@ struct ConnectionTestReport {
 };
 
 // The strength of a +CSQ answer: rssi 0..31 is -113 + 2 * rssi dBm, shown as
-// 0..5 bars ((rssi + 5) / 6: 0 none, 25 and up all five); 99 (and anything
+// 0..5 bars ((rssi + 5) / 6 up to 5: 0 none, 1..6 one, 25 and up all five); 99 (and anything
 // outside 0..31) is unknown.
 struct SignalStrength {
     int bars = 0;

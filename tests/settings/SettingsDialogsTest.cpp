@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -666,6 +667,37 @@ private slots:
         }
         if (port.startsWith('/')) // opened as it is
             QCOMPARE(comm.devicePath(), port);
+    }
+
+    // The connection test tries the port on screen, not the saved one, and
+    // writes nothing; its window's cancel button ends a wait on a silent device.
+    void connectionTestCancelled()
+    {
+        Env env("at.ini");
+        ScriptedMessageBoxes boxes;
+        Comm1 comm;
+        asetukset dlg(comm);
+        dlg.show();
+        type(&dlg, "portti", env.pty.slavePath());
+        bool shown = false;
+        QTimer::singleShot(200, [&] {
+            auto* progress = dlg.findChild<QDialog*>("yhteystesti");
+            shown = progress && progress->isVisible();
+            QTest::mouseClick(progress->findChild<QPushButton*>("Peruuta"), Qt::LeftButton);
+        });
+        QElapsedTimer took;
+        took.start();
+        QTest::mouseClick(dlg.findChild<QPushButton*>("testaa"), Qt::LeftButton);
+        QVERIFY(shown);
+        QVERIFY(took.elapsed() < 2500);
+        QCOMPARE(boxes.count(), 1);
+        const QStringList lines = boxes.last().text.split('\n');
+        QCOMPARE(lines.first(),
+                 edition("Portti %1 (%1) avattiin.", "Porten %1 (%1) öppnades.").arg(env.pty.slavePath()));
+        QCOMPARE(lines.last(), edition("Testi keskeytettiin.", "Testet avbröts."));
+        QCOMPARE(boxes.last().icon, MsgIcon::Exclamation);
+        QVERIFY(!QFile::exists(env.dir.file("at.ini")));
+        QVERIFY(!comm.PortOpen());
     }
 
     void noProfileChosenWritesNoFile()
