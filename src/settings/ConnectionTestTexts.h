@@ -29,7 +29,11 @@ struct ConnectionTestTexts {
     QString connect;                           // TCP/IP steps
     QString bind;
     QString unbind;
-    QString noLibrary; // %1: the loader's reason
+    QString noLibrary;    // %1: the loader's reason
+    QString badInput;     // the server text, user name or password does not fit
+    QString noConnection; // the server cannot be reached
+    QString refused;      // %1: the answer's command status, 8 hex digits
+    QString lost;         // closed, or no answer in time
 };
 
 const ConnectionTestTexts& connectionTestTexts();

@@ -30,6 +30,11 @@ const ConnectionTestTexts& connectionTestTexts()
         QStringLiteral("Kirjautuminen"),
         QStringLiteral("Uloskirjautuminen"),
         QStringLiteral("Yhdyskäytäväkirjastoa ei voi käyttää: %1"),
+        QStringLiteral("palvelimen nimi, käyttäjätunnus (enintään 15 merkkiä) tai salasana (enintään 8 merkkiä) "
+                       "ei kelpaa"),
+        QStringLiteral("palvelinta ei löydy tai se ei ota yhteyttä vastaan"),
+        QStringLiteral("palvelin hylkäsi käyttäjätunnuksen tai salasanan (tila 0x%1)"),
+        QStringLiteral("yhteys katkesi tai vastausta ei tullut ajoissa"),
     };
     return texts;
 }

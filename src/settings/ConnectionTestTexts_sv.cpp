@@ -30,6 +30,11 @@ const ConnectionTestTexts& connectionTestTexts()
         QStringLiteral("Inloggning"),
         QStringLiteral("Utloggning"),
         QStringLiteral("Gatewaybiblioteket kan inte användas: %1"),
+        QStringLiteral("serverns namn, användarnamnet (högst 15 tecken) eller lösenordet (högst 8 tecken) "
+                       "duger inte"),
+        QStringLiteral("servern hittas inte eller tar inte emot anslutningen"),
+        QStringLiteral("servern avvisade användarnamnet eller lösenordet (status 0x%1)"),
+        QStringLiteral("anslutningen bröts eller svaret kom inte i tid"),
     };
     return texts;
 }

@@ -7,6 +7,7 @@
 #include "settings/SettingsStore.h"
 #include "settings/StoredPassword.h"
 #include "settings/TCPIP.h"
+#include "settings/TcpConnectionTest.h"
 #include "settings/asetukset.h"
 #include "settings/sala.h"
 #include "support/FileSizeLimit.h"
@@ -827,6 +828,42 @@ private slots:
         struct stat st {};
         ::stat(QFile::encodeName(env.dir.file("tcp.ini")).constData(), &st);
         QCOMPARE(st.st_mode & 0777, mode_t(0600));
+    }
+
+    // The test button is there once the program installed the TCP/IP test; it
+    // passes what the boxes hold (the stored password while the box is empty),
+    // shows the report and writes nothing.
+    void tcpConnectionTest()
+    {
+        Env env("tcp.ini");
+        const QByteArray file = cp1252::encode("[Asetukset]\r\nVersioId=" + EncodeStoredText("tallessa") + "\r\n");
+        env.profile("tcp.ini", file);
+        ScriptedMessageBoxes boxes;
+        QVERIFY(TCPIP().findChild<QPushButton*>("testaa")->isHidden());
+        QList<TcpProbeRequest> asked;
+        setTcpConnectionTest([&](const TcpProbeRequest& r, const std::atomic<bool>&) {
+            asked << r;
+            return ConnectionTestReport{asked.size() == 1, false, {"rivi 1", "rivi 2"}};
+        });
+        TCPIP tcp;
+        tcp.show();
+        type(&tcp, "palvelin", "gw.example:2775");
+        type(&tcp, "käyttäjänimi", "lumora");
+        QTest::mouseClick(tcp.findChild<QPushButton*>("testaa"), Qt::LeftButton);
+        type(&tcp, "salasana", "kirjoitus");
+        QTest::mouseClick(tcp.findChild<QPushButton*>("testaa"), Qt::LeftButton);
+        setTcpConnectionTest(nullptr);
+        QCOMPARE(asked.size(), 2);
+        QCOMPARE(asked[0].server, QString("gw.example:2775"));
+        QCOMPARE(asked[0].userName, QString("lumora"));
+        QCOMPARE(asked[0].password, QString("tallessa"));
+        QCOMPARE(asked[1].password, QString("kirjoitus"));
+        QCOMPARE(boxes.count(), 2);
+        QCOMPARE(boxes.shown()[0].text, QString("rivi 1\nrivi 2"));
+        QCOMPARE(boxes.shown()[0].icon, MsgIcon::Information);
+        QCOMPARE(boxes.shown()[1].icon, MsgIcon::Exclamation);
+        QCOMPARE(boxes.last().caption, edition("Yhteyden testi", "Anslutningstest"));
+        QCOMPARE(env.dir.read("tcp.ini"), file);
     }
 
     void tcpCancelClearAndFocus()
