@@ -28,7 +28,7 @@ ConnectionTestReport runConnectionTest(QWidget* parent, const std::function<Conn
     QObject::connect(&progress, &QDialog::rejected, &progress, [&] { cancel(); });
     progress.setModal(true);
     progress.show();
-    const ConnectionTestReport report = run();
+    ConnectionTestReport report = run();
     progress.hide();
     showMessage(report.lines.join(QLatin1Char('\n')), report.ok ? MsgIcon::Information : MsgIcon::Exclamation,
                 MsgButtons::Ok, t.caption);
