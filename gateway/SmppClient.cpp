@@ -2,6 +2,7 @@
 
 #include "sendual.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <deque>
 #include <fcntl.h>
@@ -390,6 +391,93 @@ int runSession(const SessionJob& job, const SessionOptions& options, std::vector
     if (outcomes)
         *outcomes = std::move(session.outcomes());
     return result;
+}
+
+namespace {
+
+// One step of a probe: runs `step` and records its result and time.
+template <typename F> int timed(ProbeStep& into, F&& step)
+{
+    const auto start = Clock::now();
+    into.result = step();
+    into.took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
+    return into.result;
+}
+
+// Waits for the answer to `sequence` (the response command `responseId` or a
+// generic_nack), answering the server's requests meanwhile.
+int awaitAnswer(SmppConnection& c, uint32_t sequence, uint32_t responseId, std::chrono::milliseconds timeout,
+                const std::function<bool()>& cancelled, uint32_t* status)
+{
+    const auto deadline = Clock::now() + timeout;
+    Bytes pdu;
+    for (;;) {
+        if (cancelled())
+            return SENDUAL_CANCELLED;
+        const auto slice = std::min(deadline, Clock::now() + std::chrono::milliseconds(100));
+        switch (c.receive(&pdu, slice)) {
+        case SmppConnection::Read::Timeout:
+            if (Clock::now() >= deadline)
+                return SENDUAL_CONNECTION_LOST;
+            continue;
+        case SmppConnection::Read::Closed:
+        case SmppConnection::Read::Broken: return SENDUAL_CONNECTION_LOST;
+        case SmppConnection::Read::Pdu: break;
+        }
+        const PduHeader h = readHeader(pdu.data());
+        if (h.sequence == sequence && (h.commandId == responseId || h.commandId == cmd::genericNack)) {
+            *status = h.status;
+            return h.commandId == responseId && h.status == status::ok ? SENDUAL_OK : SENDUAL_BIND_REFUSED;
+        }
+        if (h.commandId & cmd::responseBit)
+            continue; // a stray answer
+        if (h.commandId == cmd::enquireLink)
+            c.send(encodeEnquireLinkResp(h.sequence), Clock::now() + timeout);
+        else if (h.commandId == cmd::unbind)
+            return SENDUAL_CONNECTION_LOST;
+        else
+            c.send(encodeGenericNack(h.sequence, status::invalidCommandId), Clock::now() + timeout);
+    }
+}
+
+} // namespace
+
+ProbeOutcome runProbe(const ServerAddress& server, const std::string& systemId, const std::string& password,
+                      const std::string& systemType, const SessionOptions& options,
+                      const std::function<bool()>& cancelled)
+{
+    ProbeOutcome out;
+    const auto finish = [&](int result) {
+        out.result = result;
+        return out;
+    };
+    const Bytes bind = encodeBindTransmitter(1, systemId, password, systemType);
+    if (bind.empty()) {
+        out.bind.result = SENDUAL_BAD_INPUT; // a field longer than SMPP allows
+        return finish(SENDUAL_BAD_INPUT);
+    }
+    SmppConnection c;
+    if (timed(out.connect, [&] {
+            if (!c.connect(server, options.connectTimeout))
+                return int(SENDUAL_NO_CONNECTION);
+            return cancelled() ? int(SENDUAL_CANCELLED) : int(SENDUAL_OK);
+        }) != SENDUAL_OK)
+        return finish(out.connect.result);
+    if (timed(out.bind, [&] {
+            if (!c.send(bind, Clock::now() + options.responseTimeout))
+                return int(SENDUAL_CONNECTION_LOST);
+            return awaitAnswer(c, 1, cmd::bindTransmitterResp, options.responseTimeout, cancelled,
+                               &out.bind.commandStatus);
+        }) != SENDUAL_OK)
+        return finish(out.bind.result);
+    timed(out.unbind, [&] {
+        if (!c.send(encodeUnbind(2), Clock::now() + options.responseTimeout))
+            return int(SENDUAL_CONNECTION_LOST);
+        const int r = awaitAnswer(c, 2, cmd::unbindResp, options.responseTimeout, cancelled, &out.unbind.commandStatus);
+        return r == SENDUAL_BIND_REFUSED ? int(SENDUAL_CONNECTION_LOST) : r;
+    });
+    c.close();
+    return finish(out.unbind.result);
 }
 
 } // namespace sendual

@@ -49,6 +49,24 @@ struct DestinationOutcome {
 int runSession(const SessionJob& job, const SessionOptions& options,
                std::vector<DestinationOutcome>* outcomes = nullptr);
 
+// A connection test: connect, bind as a transmitter (as a send does) and unbind,
+// each step with its result (a sendual.h code, or kNotReached) and its time.
+// `cancelled` is asked at least every 100 ms while an answer is awaited; a
+// cancel ends the test at once with SENDUAL_CANCELLED for the step under way.
+constexpr int kNotReached = -1;
+struct ProbeStep {
+    int result = kNotReached;
+    uint32_t commandStatus = 0; // the answer's command_status (bind, unbind)
+    std::chrono::milliseconds took{0};
+};
+struct ProbeOutcome {
+    ProbeStep connect, bind, unbind;
+    int result = 0; // the first failing step's result (sendual.h), 0 when every step went well
+};
+ProbeOutcome runProbe(const ServerAddress& server, const std::string& systemId, const std::string& password,
+                      const std::string& systemType, const SessionOptions& options,
+                      const std::function<bool()>& cancelled);
+
 class SmppConnection {
 public:
     using Clock = std::chrono::steady_clock;

@@ -84,3 +84,37 @@ extern "C" int32_t sendual_outcomes(sendual_outcome* outcomes, int32_t capacity)
     }
     return int32_t(std::min<size_t>(lastOutcomes.size(), INT32_MAX));
 }
+
+extern "C" int16_t sendual_probe(const char* server, const char* userName, const char* password, const char* clientName,
+                                 int16_t port, int16_t seconds, const int32_t* cancel, sendual_probe_step* steps)
+{
+    using namespace sendual;
+    const auto fill = [&](const ProbeOutcome& o) {
+        if (!steps)
+            return;
+        const ProbeStep* from[SENDUAL_PROBE_STEPS] = {&o.connect, &o.bind, &o.unbind};
+        for (int i = 0; i < SENDUAL_PROBE_STEPS; ++i)
+            steps[i] = sendual_probe_step{from[i]->result, from[i]->commandStatus, int32_t(from[i]->took.count())};
+    };
+    try {
+        const auto address = parseServer(text(server), uint16_t(port));
+        if (!address) {
+            ProbeOutcome bad;
+            bad.connect.result = SENDUAL_BAD_INPUT;
+            fill(bad);
+            return SENDUAL_BAD_INPUT;
+        }
+        SessionOptions options;
+        if (seconds > 0) {
+            options.connectTimeout = std::chrono::seconds(seconds);
+            options.responseTimeout = std::chrono::seconds(seconds);
+        }
+        const auto cancelled = [cancel] { return cancel && __atomic_load_n(cancel, __ATOMIC_ACQUIRE) != 0; };
+        const ProbeOutcome o = runProbe(*address, text(userName), text(password), text(clientName).substr(0, 12),
+                                        options, cancelled);
+        fill(o);
+        return int16_t(o.result);
+    } catch (...) {
+        return SENDUAL_CONNECTION_LOST;
+    }
+}

@@ -56,9 +56,29 @@
  *   messageId      the server's message_id of an accepted submit (at most 64
  *                  octets), NUL-terminated; empty otherwise
  *
+ * A third entry tests a connection without sending anything:
+ *
+ *   int16_t sendual_probe(const char* server, const char* userName,
+ *                         const char* password, const char* clientName,
+ *                         int16_t port, int16_t seconds, const int32_t* cancel,
+ *                         sendual_probe_step* steps);
+ *
+ * It connects, binds as a transmitter (as the first entry does) with the user
+ * name and password, and unbinds, filling steps[SENDUAL_PROBE_CONNECT],
+ * steps[SENDUAL_PROBE_BIND] and steps[SENDUAL_PROBE_UNBIND]: each step's result
+ * (a SENDUAL_ code, or SENDUAL_PROBE_NOT_REACHED), the command_status of the
+ * server's answer (bind, unbind) and the milliseconds it took. The server,
+ * port and client name mean what they mean for the first entry; `seconds` sets
+ * the connect and the response time-outs (0 or less: 10 s). While `cancel` is
+ * not null the function reads *cancel (atomically) at least every 100 ms while
+ * it waits for an answer and, once it is non-zero, ends with SENDUAL_CANCELLED
+ * for the step under way, so another thread can stop it. It returns the first
+ * failing step's result, or 0 when all three went well. It writes no file and
+ * does not touch what sendual_outcomes reports.
+ *
  * Callers that know only the first entry keep working: it and its result are
- * unchanged. Look the second one up by name (SENDUAL_OUTCOMES_NAME) and fall
- * back to the one result when it is missing (an older library).
+ * unchanged. Look the later ones up by name (SENDUAL_OUTCOMES_NAME,
+ * SENDUAL_PROBE_NAME) and fall back when one is missing (an older library).
  */
 #ifndef SENDUAL_H
 #define SENDUAL_H
@@ -76,10 +96,12 @@ enum {
     SENDUAL_BIND_REFUSED = 3,    /* bind_transmitter answered with a non-zero status */
     SENDUAL_SUBMIT_REFUSED = 4,  /* at least one submit_sm refused; the rest were sent */
     SENDUAL_CONNECTION_LOST = 5, /* closed by the server, a response time-out or a broken stream */
+    SENDUAL_CANCELLED = 6,       /* sendual_probe only: stopped through its cancel flag */
 };
 
 #define SENDUAL_ENTRY_NAME "sendual_ordinal1"
 #define SENDUAL_OUTCOMES_NAME "sendual_outcomes"
+#define SENDUAL_PROBE_NAME "sendual_probe"
 
 enum {
     SENDUAL_ACCEPTED = 0,
@@ -104,6 +126,29 @@ __attribute__((visibility("default"))) int16_t sendual_ordinal1(char* server, ch
 typedef int32_t (*sendual_outcomes_fn)(sendual_outcome* outcomes, int32_t capacity);
 
 __attribute__((visibility("default"))) int32_t sendual_outcomes(sendual_outcome* outcomes, int32_t capacity);
+
+enum {
+    SENDUAL_PROBE_CONNECT = 0,
+    SENDUAL_PROBE_BIND = 1,
+    SENDUAL_PROBE_UNBIND = 2,
+    SENDUAL_PROBE_STEPS = 3,
+    SENDUAL_PROBE_NOT_REACHED = -1,
+};
+
+typedef struct sendual_probe_step {
+    int32_t result;
+    uint32_t commandStatus;
+    int32_t milliseconds;
+} sendual_probe_step;
+
+typedef int16_t (*sendual_probe_fn)(const char* server, const char* userName, const char* password,
+                                    const char* clientName, int16_t port, int16_t seconds, const int32_t* cancel,
+                                    sendual_probe_step* steps);
+
+__attribute__((visibility("default"))) int16_t sendual_probe(const char* server, const char* userName,
+                                                             const char* password, const char* clientName, int16_t port,
+                                                             int16_t seconds, const int32_t* cancel,
+                                                             sendual_probe_step* steps);
 
 #ifdef __cplusplus
 }

@@ -1,6 +1,7 @@
 #include "platform/Comm1.h"
 
 #include "platform/IniFile.h"
+#include "platform/Logging.h"
 #include "platform/SerialDevice.h"
 
 #include <QStringList>
@@ -90,6 +91,14 @@ void Comm1::CommPort(short port)
     if (PortOpen())
         throw CommError("the port number cannot change while the port is open");
     m_port = port;
+    m_devicePath.clear();
+}
+
+void Comm1::DevicePath(const QString& path)
+{
+    if (PortOpen())
+        throw CommError("the device cannot change while the port is open");
+    m_devicePath = path;
 }
 
 short Comm1::CommPort() const { return m_port; }
@@ -142,8 +151,12 @@ void Comm1::PortOpen(bool open)
         throw CommError("the port is already open");
     auto device = std::make_unique<SerialDevice>();
     const QString path = devicePath();
-    if (!device->open(path, lineSettings(m_settings, m_handshaking)))
+    if (!device->open(path, lineSettings(m_settings, m_handshaking))) {
+        // The device's own reason (no such device, permission, in use) goes to
+        // the log; the caller ends its send through the error exit.
+        qCWarning(lcSerial) << "serial port" << path << "cannot be opened:" << device->errorString();
         throw CommError(device->errorString().toStdString());
+    }
     m_device = std::move(device);
     m_received.clear();
 }
@@ -175,10 +188,12 @@ QByteArray Comm1::Input()
     return result;
 }
 
-QString Comm1::devicePath() const
+QString Comm1::devicePath() const { return m_devicePath.isEmpty() ? devicePathOf(m_port) : m_devicePath; }
+
+QString Comm1::devicePathOf(short port) const
 {
     const QString index = m_indexFile.isEmpty() ? defaultIndexFile() : m_indexFile;
-    const QString key = QStringLiteral("COM%1").arg(m_port);
+    const QString key = QStringLiteral("COM%1").arg(port);
     QString configured;
     if (!index.isEmpty()) {
         inifile::getPrivateProfileString(kPortSection, key, &configured, 4096, index);
@@ -189,5 +204,5 @@ QString Comm1::devicePath() const
     }
     if (!configured.isEmpty())
         return configured;
-    return QStringLiteral("/dev/ttyS%1").arg(m_port - 1);
+    return QStringLiteral("/dev/ttyS%1").arg(port - 1);
 }

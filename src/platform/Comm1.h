@@ -19,7 +19,9 @@ public:
 // (1 to 4, "COM1" to "COM4") maps to a device path through section
 // "Sarjaportit" of the index file, keys "COM1" to "COM4" (default /dev/ttyS0 to
 // /dev/ttyS3). A component made without an index file uses the default one,
-// which the program sets together with its paths (setAppPaths).
+// which the program sets together with its paths (setAppPaths). A device path
+// given with DevicePath() is opened as it is instead, until a port number is
+// set again.
 //
 // Contract: nothing here blocks. Output() queues bytes and returns; Input()
 // returns at once every byte received since the previous read (InputLen 0).
@@ -48,12 +50,19 @@ public:
     void Output(const QByteArray& bytes); // throws CommError when the port is closed
     QByteArray Input();                   // throws CommError when the port is closed
 
-    // The device path the current port number maps to.
+    // Opens `path` ("/dev/ttyUSB0", "/dev/serial/by-id/...") instead of a
+    // numbered port; an empty path goes back to the port number. Throws
+    // CommError while the port is open.
+    void DevicePath(const QString& path);
+    // The device the port opens: the path given, or the one the port number maps to.
     QString devicePath() const;
+    // The device path port number `port` (1..4) maps to.
+    QString devicePathOf(short port) const;
 
 private:
     QString m_indexFile;
     short m_port = 1;
+    QString m_devicePath; // opened instead of m_port when not empty
     QString m_settings = QStringLiteral("9600,N,8,1");
     int m_handshaking = 0;
     short m_inputLen = 0;

@@ -1,9 +1,16 @@
 #include "platform/SerialPorts.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSerialPortInfo>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 QHash<QString, QString> stableSerialNames(const QString& byIdFolder)
 {
@@ -19,20 +26,40 @@ QHash<QString, QString> stableSerialNames(const QString& byIdFolder)
     return names;
 }
 
-QList<SerialPortEntry> availableSerialPorts()
+QList<SerialPortEntry> serialPortEntries(const QList<FoundSerialPort>& found, const QString& byIdFolder)
 {
-    const QHash<QString, QString> stable = stableSerialNames(QStringLiteral("/dev/serial/by-id"));
+    const QHash<QString, QString> stable = stableSerialNames(byIdFolder);
     QList<SerialPortEntry> out;
-    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
-        const QString node = QFileInfo(info.systemLocation()).canonicalFilePath();
+    for (const FoundSerialPort& port : found) {
+        const QString node = QFileInfo(port.location).canonicalFilePath();
         QStringList about;
-        for (const QString& part : {info.manufacturer(), info.description()})
+        for (const QString& part : {port.manufacturer, port.description})
             if (!part.isEmpty() && !about.contains(part))
                 about << part;
-        about << info.portName();
-        out << SerialPortEntry{stable.value(node, info.systemLocation()), about.join(QStringLiteral(", "))};
+        about << port.portName;
+        out << SerialPortEntry{stable.value(node, port.location), about.join(QStringLiteral(", "))};
     }
+    std::sort(out.begin(), out.end(),
+              [](const SerialPortEntry& a, const SerialPortEntry& b) { return a.path < b.path; });
     return out;
+}
+
+QList<SerialPortEntry> availableSerialPorts()
+{
+    QList<FoundSerialPort> found;
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
+        found << FoundSerialPort{info.systemLocation(), info.manufacturer(), info.description(), info.portName()};
+    return serialPortEntries(found, QStringLiteral("/dev/serial/by-id"));
+}
+
+QString serialDeviceProblem(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    const bool terminal = ::isatty(fd) != 0;
+    ::close(fd);
+    return terminal ? QString() : QString::fromLocal8Bit(std::strerror(ENOTTY));
 }
 
 bool isDevicePath(const QString& port) { return port.startsWith(QLatin1Char('/')); }

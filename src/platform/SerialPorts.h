@@ -13,7 +13,27 @@ struct SerialPortEntry {
     QString description; // maker, product and the kernel's name, as far as known
 };
 
+// What the system tells of one serial device.
+struct FoundSerialPort {
+    QString location; // device node, e.g. /dev/ttyUSB0
+    QString manufacturer;
+    QString description;
+    QString portName; // the kernel's name, e.g. ttyUSB0
+};
+
+// The port list entries of `found`, each under its stable name in `byIdFolder`
+// when it has one, sorted by path (so the by-id names of plugged-in devices
+// come before the built-in ports).
+QList<SerialPortEntry> serialPortEntries(const QList<FoundSerialPort>& found, const QString& byIdFolder);
+
+// The serial devices of this machine (Qt Serial Port), by /dev/serial/by-id names.
 QList<SerialPortEntry> availableSerialPorts();
+
+// Why the serial device at `path` cannot be used, in the system's words
+// ("No such file or directory", "Permission denied", ...); empty when it opens
+// as a terminal. The device is opened without waiting and closed at once, with
+// no line settings applied.
+QString serialDeviceProblem(const QString& path);
 
 // The stable names in `byIdFolder` (normally /dev/serial/by-id) for each device
 // node they point to: node path -> link path.

@@ -2,6 +2,7 @@
 
 #include "platform/Comm1.h"
 #include "platform/Logging.h"
+#include "platform/SerialPorts.h"
 #include "settings/PrivateProfileFile.h"
 #include "settings/SettingsStore.h"
 #include "settings/SettingsValues.h"
@@ -135,6 +136,7 @@ bool writeCommunicationSettings(const ProfileSettings& s, const QString& file, b
         for (int k = 0; k < 4; ++k)
             write(kSanomakeskus, QStringLiteral("Nimi%1").arg(k + 1), s.nimi[k]);
     }
+    write(kAsetukset, QStringLiteral("viestikeskus"), s.viestikeskus);
     return write.saved;
 }
 
@@ -161,10 +163,22 @@ std::optional<QString> lineSettingsText(const ProfileSettings& s)
     return text + QLatin1Char(',') + stopBitsText(*s.stop);
 }
 
+std::optional<QString> serialDeviceOf(const QString& portti, const Comm1& comm)
+{
+    if (isDevicePath(portti))
+        return portti;
+    const std::optional<short> port = portNumber(portti);
+    if (port && *port >= 1 && *port <= 4)
+        return comm.devicePathOf(*port);
+    return std::nullopt;
+}
+
 void configureSerialPort(Comm1& comm, const ProfileSettings& s)
 {
-    runSkippingOnError(lcSerial, "serial port number", [&] {
-        if (const auto port = portNumber(s.portti))
+    runSkippingOnError(lcSerial, "serial port", [&] {
+        if (isDevicePath(s.portti))
+            comm.DevicePath(s.portti);
+        else if (const auto port = portNumber(s.portti))
             comm.CommPort(*port);
     });
     runSkippingOnError(lcSerial, "serial line settings", [&] {

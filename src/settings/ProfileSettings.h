@@ -14,7 +14,7 @@ class Comm1;
 // readProfileSettings).
 struct ProfileSettings {
     // Section "Asetukset": serial line, waits and prefix.
-    QString portti;                // "COM1".."COM4" as typed
+    QString portti;                // "COM1".."COM4", or a device path, as typed
     QString nopeus;                // bits per second as typed
     std::optional<int> pariteetti; // option 0..4: none, odd, even, mark, space
     std::optional<int> data;       // option 0..4: 4..8 data bits
@@ -58,7 +58,9 @@ ProfileSettings readProfileSettings(const QString& file);
 // "Asetukset" "portti", "odota", "viive", "etuliite", "nopeus", "aikakatkaisu";
 // section "Modeemin ohjaus" "soitto", "katkaise1", "katkaise2", "alustus";
 // "pariteetti", "data", "stop", "vuonohjaus"; with `centres` then section
-// "Sanomakeskus" "Keskus", "Numero1".."Numero4", "Nimi1".."Nimi4". An option
+// "Sanomakeskus" "Keskus", "Numero1".."Numero4", "Nimi1".."Nimi4"; last section
+// "Asetukset" "viestikeskus" (empty in every profile but the AT one, so it adds
+// nothing to their files). An option
 // group that selects nothing leaves its key as it is; an empty text deletes its
 // key. Every key is tried; returns false when any could not be written.
 bool writeCommunicationSettings(const ProfileSettings& settings, const QString& file, bool centres);
@@ -68,12 +70,17 @@ bool writeCommunicationSettings(const ProfileSettings& settings, const QString& 
 // could not be written.
 bool writeTcpSettings(const ProfileSettings& settings, const QString& file);
 
-// Configures the serial component from a profile: the port number from the
-// fourth character of "portti", the line settings text (for example
+// Configures the serial component from a profile: a "portti" that is a device
+// path is opened as it is, otherwise the port number is the fourth character of
+// "portti" ("COM3" gives 3, mapped through the index file); the line settings text (for example
 // "9600,N,8,1") when a stop-bits option is selected, and the flow control. A
 // value the component refuses is logged and skipped; the component then keeps
 // what it had.
 void configureSerialPort(Comm1& comm, const ProfileSettings& settings);
+
+// The device a stored port opens: a device path as it is, "COM1".."COM4" through
+// the index file's [Sarjaportit] (as `comm` maps it); nothing for any other name.
+std::optional<QString> serialDeviceOf(const QString& portti, const Comm1& comm);
 
 // The line settings text: the speed, then "," and the parity letter (N, O, E, M,
 // S), "," and the data bits, "," and the stop bits. A parity or data option that

@@ -31,7 +31,9 @@ struct SettingsTexts {
     QString sanomakeskus; // service centre column heading
     QString label13;      // number column heading
     QString Peruuta;
-    QString Command1; // help
+    QString Command1;     // help
+    QString viestikeskus; // AT profile: service centre number (empty: the SIM's)
+    QString testaa;       // the connection test button
 };
 
 const SettingsTexts& settingsTexts();

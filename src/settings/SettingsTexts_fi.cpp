@@ -30,6 +30,8 @@ const SettingsTexts& settingsTexts()
         QStringLiteral("Numero"),
         QStringLiteral("&Peruuta"),
         QStringLiteral("&Ohje"),
+        QStringLiteral("Viestikeskuksen numero (tyhjä: SIM-kortin oma)"),
+        QStringLiteral("&Testaa yhteys"),
     };
     return texts;
 }

@@ -31,6 +31,8 @@ const SettingsTexts& settingsTexts()
         QStringLiteral("Nummer"),
         QStringLiteral("&Avbryt"),
         QStringLiteral("&Help"),
+        QStringLiteral("Meddelandecentralens nummer (tomt: SIM-kortets eget)"),
+        QStringLiteral("&Testa anslutningen"),
     };
     return texts;
 }

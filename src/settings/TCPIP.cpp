@@ -2,10 +2,13 @@
 
 #include "platform/MessageBox.h"
 #include "platform/Named.h"
+#include "settings/ConnectionTestProgress.h"
 #include "settings/ProfileSettings.h"
 #include "settings/Profiles.h"
 #include "settings/SettingsMessages.h"
+#include "settings/SettingsTexts.h"
 #include "settings/StoredPassword.h"
+#include "settings/TcpConnectionTest.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -38,6 +41,8 @@ TCPIP::TCPIP(QWidget* parent) : QDialog(parent)
     m_talleta = named(new QCheckBox(QStringLiteral("Tallenna salasana"), this), QStringLiteral("talleta"));
     m_OK = named(new QPushButton(QStringLiteral("&OK"), this), QStringLiteral("OK"));
     m_Peruuta = named(new QPushButton(QStringLiteral("&Peruuta"), this), QStringLiteral("Peruuta"));
+    m_testaa = named(new QPushButton(settingsTexts().testaa, this), QStringLiteral("testaa"));
+    m_testaa->setHidden(!tcpConnectionTest());
     m_OK->setDefault(true);
 
     int row = 0;
@@ -54,10 +59,12 @@ TCPIP::TCPIP(QWidget* parent) : QDialog(parent)
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_OK);
     buttons->addWidget(m_Peruuta);
+    buttons->addWidget(m_testaa);
     grid->addLayout(buttons, row, 0, 1, 2);
 
     connect(m_OK, &QPushButton::clicked, this, &TCPIP::OK_Click);
     connect(m_Peruuta, &QPushButton::clicked, this, &TCPIP::Peruuta_Click);
+    connect(m_testaa, &QPushButton::clicked, this, &TCPIP::testaa_Click);
 
     LoadTcpDialog();
 }
@@ -102,6 +109,22 @@ void TCPIP::OK_Click()
 }
 
 void TCPIP::Peruuta_Click() { hide(); }
+
+void TCPIP::testaa_Click()
+{
+    const TcpConnectionTest& test = tcpConnectionTest();
+    if (!test)
+        return;
+    QString password = m_salasana->text();
+    if (password.isEmpty())
+        password = storedPassword(readProfileSettings(tcpIniPath()).versioId);
+    const TcpProbeRequest request{m_palvelin->text().trimmed(), m_käyttäjänimi->text().trimmed(), password};
+    std::atomic<bool> cancelled{false};
+    m_testaa->setEnabled(false);
+    runConnectionTest(
+        this, [&] { return test(request, cancelled); }, [&] { cancelled = true; });
+    m_testaa->setEnabled(true);
+}
 
 void TCPIP::Form_Activate() { m_palvelin->setFocus(Qt::ActiveWindowFocusReason); }
 

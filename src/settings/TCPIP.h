@@ -28,6 +28,11 @@ public:
     void Peruuta_Click();
     // Puts the input focus in the server box.
     void Form_Activate();
+    // Tries the gateway with the server, user name and password as typed (an
+    // empty password box uses the stored password); shows each step's result
+    // and time. Cancellable; changes no file. The button is there only when the
+    // program installed a TCP/IP connection test.
+    void testaa_Click();
 
     // Empties the password box; done every time the dialog is opened from the
     // menu, so a password is never on show.
@@ -55,4 +60,5 @@ private:
     QCheckBox* m_talleta = nullptr;
     QPushButton* m_OK = nullptr;
     QPushButton* m_Peruuta = nullptr;
+    QPushButton* m_testaa = nullptr;
 };

@@ -1,6 +1,11 @@
 #include "settings/asetukset.h"
 
+#include "platform/Comm1.h"
+#include "platform/Logging.h"
+#include "platform/MessageBox.h"
 #include "platform/Named.h"
+#include "platform/SerialPorts.h"
+#include "settings/ConnectionTestProgress.h"
 #include "settings/ProfileSettings.h"
 #include "settings/Profiles.h"
 #include "settings/SettingsMessages.h"
@@ -75,10 +80,17 @@ void asetukset::buildForm()
     m_portti->setEditable(true);
     m_nopeus = named(new QComboBox(frame3D2), QStringLiteral("nopeus"));
     m_nopeus->setEditable(true);
+    m_porttiKuvaus = label(QStringLiteral("porttiKuvaus"), QString(), frame3D2);
+    m_porttiKuvaus->setWordWrap(true);
+    connect(m_portti, &QComboBox::currentTextChanged, this, [this](const QString& port) {
+        const int item = m_portti->findText(port);
+        m_porttiKuvaus->setText(item < 0 ? QString() : m_portti->itemData(item, Qt::ToolTipRole).toString());
+    });
     serial->addWidget(label(QStringLiteral("Label4"), t.Label4, frame3D2), 0, 0);
     serial->addWidget(m_portti, 1, 0);
     serial->addWidget(label(QStringLiteral("Label5"), t.Label5, frame3D2), 2, 0);
     serial->addWidget(m_nopeus, 3, 0);
+    serial->addWidget(m_porttiKuvaus, 5, 0, 1, 4);
 
     auto group = [&](const QString& frameName, const QString& title, auto& buttons, const QString& array,
                      const auto& texts, int row, int column, int rowSpan) {
@@ -137,6 +149,12 @@ void asetukset::buildForm()
     timing(3, QStringLiteral("Label8"), t.Label8, m_odota, QStringLiteral("odota"), QStringLiteral("Label11"),
            t.Label11);
     timing(4, QStringLiteral("Label7"), t.Label7, m_etu, QStringLiteral("etu"), QString(), QString());
+    // The AT profile's own row, shown only for it.
+    timing(5, QStringLiteral("Label12"), t.viestikeskus, m_viestikeskus, QStringLiteral("viestikeskus"), QString(),
+           QString());
+    limitTypedLength(m_viestikeskus, 32);
+    for (const char* name : {"Label12", "viestikeskus"})
+        m_panel1->findChild<QWidget*>(QLatin1String(name))->hide();
     limitTypedLength(m_Aikakatkaisu, 3);
     limitTypedLength(m_viive, 3);
     root->addWidget(m_panel1);
@@ -163,10 +181,12 @@ void asetukset::buildForm()
     auto* ok = named(new QPushButton(QStringLiteral("&OK"), this), QStringLiteral("OK"));
     auto* peruuta = named(new QPushButton(t.Peruuta, this), QStringLiteral("Peruuta"));
     auto* command1 = named(new QPushButton(t.Command1, this), QStringLiteral("Command1"));
+    auto* testaa = named(new QPushButton(t.testaa, this), QStringLiteral("testaa"));
     ok->setDefault(true);
     for (auto [button, handler] : {std::pair{ok, &asetukset::OK_Click},
                                    {peruuta, &asetukset::Peruuta_Click},
-                                   {command1, &asetukset::Command1_Click}}) {
+                                   {command1, &asetukset::Command1_Click},
+                                   {testaa, &asetukset::testaa_Click}}) {
         buttons->addWidget(button);
         connect(button, &QPushButton::clicked, this, handler);
     }
@@ -176,8 +196,11 @@ void asetukset::buildForm()
 void asetukset::Form_Load()
 {
     setWindowTitle(settingsTexts().caption);
-    m_portti->addItems(QStringLiteral("COM1 COM2 COM3 COM4").split(QLatin1Char(' ')));
-    m_nopeus->addItems(QStringLiteral("110 300 600 1200 2400 9600 14400 19200").split(QLatin1Char(' ')));
+    fillPortList();
+    // The eight speeds of the old serial cards, then those of today's USB
+    // modems and phones.
+    m_nopeus->addItems(
+        QStringLiteral("110 300 600 1200 2400 9600 14400 19200 38400 57600 115200").split(QLatin1Char(' ')));
     m_portti->setCurrentIndex(-1);
     m_nopeus->setCurrentIndex(-1);
     LoadSettingsDialog();
@@ -188,9 +211,19 @@ void asetukset::LoadSettingsDialog()
     const QString folder = appPaths().dataFolder;
     m_settingsPath = folder + ReadSetting(kMainSection, QStringLiteral("Asetustiedosto"), appPaths().indexFile);
 
-    // Only the own profile lets the user choose the line format; the presets fix
-    // it. The data card needs service centres instead of modem commands.
-    if (m_settingsPath != folder + QStringLiteral("asetus.ini")) {
+    // Only the own profile and the AT one let the user choose the line format;
+    // the other presets fix it. The data card needs service centres instead of
+    // modem commands. The AT profile talks to a phone or USB modem by itself:
+    // it has no dial or hang-up commands, no delay after a connection and no
+    // sender prefix, so those rows are hidden (they keep and write back what
+    // they were loaded with); its service centre number has a row of its own.
+    m_atProfile = m_settingsPath == folder + QStringLiteral("at.ini");
+    if (m_atProfile) {
+        for (const char* name : {"Frame3D1", "Label10", "viive", "Label9", "Label7", "etu"})
+            m_panel1->findChild<QWidget*>(QLatin1String(name))->hide();
+        for (const char* name : {"Label12", "viestikeskus"})
+            m_panel1->findChild<QWidget*>(QLatin1String(name))->show();
+    } else if (m_settingsPath != folder + QStringLiteral("asetus.ini")) {
         const auto disable = [](const auto& group) {
             for (auto* b : group)
                 b->setEnabled(false);
@@ -222,9 +255,15 @@ void asetukset::LoadSettingsDialog()
 
 std::vector<std::pair<QLineEdit*, QString*>> asetukset::textBoxes(ProfileSettings& s) const
 {
-    std::vector<std::pair<QLineEdit*, QString*>> boxes{
-        {m_odota, &s.odota},   {m_viive, &s.viive},      {m_etu, &s.etuliite},     {m_Aikakatkaisu, &s.aikakatkaisu},
-        {m_soitto, &s.soitto}, {m_katko1, &s.katkaise1}, {m_katko2, &s.katkaise2}, {m_alustus, &s.alustus}};
+    std::vector<std::pair<QLineEdit*, QString*>> boxes{{m_odota, &s.odota},
+                                                       {m_viive, &s.viive},
+                                                       {m_etu, &s.etuliite},
+                                                       {m_Aikakatkaisu, &s.aikakatkaisu},
+                                                       {m_soitto, &s.soitto},
+                                                       {m_katko1, &s.katkaise1},
+                                                       {m_katko2, &s.katkaise2},
+                                                       {m_alustus, &s.alustus},
+                                                       {m_viestikeskus, &s.viestikeskus}};
     for (int k = 0; k < 4; ++k) {
         boxes.emplace_back(m_keskus[k], &s.nimi[k]);
         boxes.emplace_back(m_numero[k], &s.numero[k]);
@@ -256,8 +295,44 @@ void asetukset::OK_Click()
         reportSettingsNotSaved(m_settingsPath);
         return;
     }
+    warnAboutPort(m_portti->currentText().trimmed());
     hide();
     LoadSettingsDialog();
+}
+
+void asetukset::fillPortList()
+{
+    // COMn keeps its meaning through the index file; the item tells where it leads.
+    for (short n = 1; n <= 4; ++n) {
+        m_portti->addItem(QStringLiteral("COM%1").arg(n));
+        m_portti->setItemData(n - 1, m_comm.devicePathOf(n), Qt::ToolTipRole);
+    }
+    for (const SerialPortEntry& port : availableSerialPorts()) {
+        m_portti->addItem(port.path);
+        m_portti->setItemData(m_portti->count() - 1, port.description, Qt::ToolTipRole);
+    }
+}
+
+void asetukset::warnAboutPort(const QString& portti)
+{
+    if (portti.isEmpty())
+        return;
+    const std::optional<QString> device = serialDeviceOf(portti, m_comm);
+    const QString problem = device ? serialDeviceProblem(*device) : settingsMessageTexts().notAPort;
+    if (problem.isEmpty())
+        return;
+    qCWarning(lcSerial) << "saved port" << portti << (device ? *device : QString()) << "cannot be opened:" << problem;
+    showMessage(settingsMessageTexts().portNotUsable.arg(portti, problem), MsgIcon::Exclamation);
+}
+
+void asetukset::testaa_Click()
+{
+    SerialConnectionTest test(settingsOfControls(), m_atProfile);
+    auto* button = findChild<QPushButton*>(QStringLiteral("testaa"));
+    button->setEnabled(false);
+    runConnectionTest(
+        this, [&] { return test.run(); }, [&] { test.cancel(); });
+    button->setEnabled(true);
 }
 
 void asetukset::Peruuta_Click() { hide(); }

@@ -10,6 +10,7 @@
 class Comm1;
 class QComboBox;
 class QFrame;
+class QLabel;
 class QLineEdit;
 class QRadioButton;
 struct ProfileSettings;
@@ -38,6 +39,9 @@ public:
     void Peruuta_Click();
     // Asks the main window to open the help file.
     void Command1_Click();
+    // Tries the port with the values the controls hold (not the saved file) and
+    // shows what the device answered; cancellable, changes no file.
+    void testaa_Click();
 
     // The texts of the controls as they stand, edits included.
     SettingsControlTexts controlTexts() const;
@@ -54,12 +58,18 @@ private:
     ProfileSettings settingsOfControls() const;
     // Each text box and the text of `settings` it shows.
     std::vector<std::pair<QLineEdit*, QString*>> textBoxes(ProfileSettings& settings) const;
+    // The port list: COM1..COM4, then the machine's serial devices.
+    void fillPortList();
+    // Warns when the port the controls name cannot be opened.
+    void warnAboutPort(const QString& portti);
 
     Comm1& m_comm;
     QString m_settingsPath;
 
     QComboBox* m_portti = nullptr;
     QComboBox* m_nopeus = nullptr;
+    QLabel* m_porttiKuvaus = nullptr; // what the system tells of the chosen port
+    bool m_atProfile = false;         // the last load read "at.ini"
     std::array<QRadioButton*, 4> m_vuonohjaus{};
     std::array<QRadioButton*, 5> m_pariteetti{};
     std::array<QRadioButton*, 5> m_datab{};
@@ -74,6 +84,7 @@ private:
     QLineEdit* m_viive = nullptr;
     QLineEdit* m_odota = nullptr;
     QLineEdit* m_etu = nullptr;
+    QLineEdit* m_viestikeskus = nullptr;
 
     QFrame* m_panel2 = nullptr;
     std::array<QRadioButton*, 4> m_Option3D1{};

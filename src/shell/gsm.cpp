@@ -12,6 +12,7 @@
 #include "platform/MessageBox.h"
 #include "platform/SingleInstance.h"
 #include "send/ArrivingText.h"
+#include "send/GatewayProbe.h"
 #include "send/PhoneMessage.h"
 #include "send/PhoneTexts.h"
 #include "settings/SalaPasswordPrompt.h"
@@ -244,6 +245,7 @@ void gsm::loadSettingsDialogs()
     // Loading the settings dialog reads the active profile and configures Comm1.
     m_asetukset = new asetukset(*m_Comm1, this);
     connect(m_asetukset, &asetukset::helpRequested, this, [this] { showHelpFor(m_asetukset); });
+    setTcpConnectionTest(testGatewayConnection);
     m_TCPIP = new TCPIP(this);
     m_sala = std::make_unique<SalaPasswordPrompt>(this);
     setPasswordPrompt(m_sala.get());

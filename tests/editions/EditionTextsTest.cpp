@@ -335,8 +335,12 @@ private slots:
             ports << portti->itemText(i);
         for (int i = 0; i < nopeus->count(); ++i)
             speeds << nopeus->itemText(i);
-        QCOMPARE(ports, QStringList({"COM1", "COM2", "COM3", "COM4"}));
-        QCOMPARE(speeds, QStringList({"110", "300", "600", "1200", "2400", "9600", "14400", "19200"}));
+        // COM1..COM4, then whatever serial devices this machine has, by path.
+        QCOMPARE(ports.mid(0, 4), QStringList({"COM1", "COM2", "COM3", "COM4"}));
+        for (const QString& device : ports.mid(4))
+            QVERIFY2(device.startsWith('/'), qPrintable(device));
+        QCOMPARE(speeds, QStringList({"110", "300", "600", "1200", "2400", "9600", "14400", "19200", "38400", "57600",
+                                      "115200"}));
     }
 
     // The About box: the edition constant chooses the ownership notice, and the

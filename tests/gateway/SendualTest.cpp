@@ -145,6 +145,7 @@ private slots:
     {
         QVERIFY(library().resolve(SENDUAL_ENTRY_NAME));
         QVERIFY(library().resolve(SENDUAL_OUTCOMES_NAME));
+        QVERIFY(library().resolve(SENDUAL_PROBE_NAME));
         QVERIFY_THROWS_EXCEPTION(LibraryLoadError,
                                  library().resolve("_ZN7sendual10runSessionERKNS_10SessionJobERKNS_14SessionOptionsE"));
     }

@@ -3,7 +3,11 @@
 #include "platform/PtyPair.h"
 #include "support/TempDir.h"
 
+#include <QRegularExpression>
 #include <QTest>
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -219,13 +223,35 @@ private slots:
         d.write("lumora.ini", "[Sarjaportit]\r\nCOM3=" + d.file("missing-tty").toLocal8Bit() + "\r\n");
         Comm1 comm(d.file("lumora.ini"));
         comm.CommPort(3);
+        // The device's own reason goes to the log as well as into the error.
+        const QString reason = QString::fromLocal8Bit(std::strerror(ENOENT));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("missing-tty.*cannot be opened.*" + reason));
         try {
             comm.PortOpen(true);
             QFAIL("opening a missing device succeeded");
         } catch (const CommError& e) {
             QVERIFY(QString::fromStdString(e.what()).contains("missing-tty"));
+            QVERIFY(QString::fromStdString(e.what()).contains(reason));
         }
         QVERIFY(!comm.PortOpen());
+    }
+
+    void devicePathOpensAsIs()
+    {
+        PtyPair pty;
+        QVERIFY(pty.ok());
+        Comm1 comm(TempDir().file("no-index.ini"));
+        comm.DevicePath(pty.slavePath());
+        QCOMPARE(comm.devicePath(), pty.slavePath());
+        comm.PortOpen(true);
+        comm.Output("AT\r");
+        QCOMPARE(pty.receive(3), QByteArray("AT\r"));
+        QVERIFY_THROWS_EXCEPTION(CommError, comm.DevicePath("/dev/ttyUSB0"));
+        comm.PortOpen(false);
+        // A port number takes over again.
+        comm.CommPort(2);
+        QCOMPARE(comm.devicePath(), QString("/dev/ttyS1"));
+        QCOMPARE(comm.devicePathOf(4), QString("/dev/ttyS3"));
     }
 
     void deviceVanishes()

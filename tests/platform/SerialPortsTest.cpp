@@ -1,10 +1,14 @@
 // The serial devices offered in the port list, by their stable names.
 #include "platform/SerialPorts.h"
 
+#include "platform/PtyPair.h"
 #include "support/TempDir.h"
 
 #include <QFile>
 #include <QTest>
+
+#include <cerrno>
+#include <cstring>
 
 class SerialPortsTest : public QObject {
     Q_OBJECT
@@ -24,6 +28,34 @@ private slots:
                  d.file("by-id/usb-Phone_Maker_Model_123-if00"));
         QCOMPARE(names.value(QFileInfo(d.file("ttyUSB3")).canonicalFilePath()), d.file("by-id/usb-Modem_X-if02-port0"));
         QVERIFY(stableSerialNames(d.file("no-such-folder")).isEmpty());
+    }
+
+    // Devices as the system lists them become entries under their stable names,
+    // with maker and product, sorted so the by-id names come first.
+    void entriesPreferStableNames()
+    {
+        TempDir d;
+        d.write("ttyACM0", "");
+        d.write("ttyS0", "");
+        QVERIFY(QDir().mkpath(d.file("by-id")));
+        QVERIFY(QFile::link(d.file("ttyACM0"), d.file("by-id/usb-Phone_Maker-if00")));
+        const QList<SerialPortEntry> entries = serialPortEntries(
+            {{d.file("ttyS0"), "", "", "ttyS0"}, {d.file("ttyACM0"), "Phone Maker", "Phone Maker", "ttyACM0"}},
+            d.file("by-id"));
+        QCOMPARE(entries.size(), 2);
+        QCOMPARE(entries[0].path, d.file("by-id/usb-Phone_Maker-if00"));
+        QCOMPARE(entries[0].description, QString("Phone Maker, ttyACM0"));
+        QCOMPARE(entries[1].path, d.file("ttyS0"));
+        QCOMPARE(entries[1].description, QString("ttyS0"));
+    }
+
+    void deviceProblems()
+    {
+        PtyPair pty;
+        QVERIFY(pty.ok());
+        QCOMPARE(serialDeviceProblem(pty.slavePath()), QString());
+        QCOMPARE(serialDeviceProblem("/dev/serial/by-id/none"), QString(std::strerror(ENOENT)));
+        QCOMPARE(serialDeviceProblem("/dev/null"), QString(std::strerror(ENOTTY)));
     }
 
     void storedPortKinds()

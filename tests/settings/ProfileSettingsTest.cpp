@@ -1,5 +1,6 @@
 #include "settings/ProfileSettings.h"
 
+#include "platform/Comm1.h"
 #include "support/TempDir.h"
 
 #include <QFile>
@@ -45,6 +46,7 @@ char* toString(const ProfileSettings& s)
                             s.viive,
                             s.aikakatkaisu,
                             s.etuliite,
+                            s.viestikeskus,
                             s.palvelin,
                             s.käyttäjänimi,
                             s.versioId,
@@ -69,7 +71,7 @@ private slots:
         QTest::addColumn<QString>("profile");
         QTest::addColumn<QString>("writer");
         QTest::addColumn<QString>("portti");
-        QTest::addColumn<QByteArray>("added"); // lines the writer adds after "vuonohjaus=0"
+        QTest::addColumn<QByteArray>("added"); // lines the writer adds at the end of [Asetukset]
         QTest::newRow("own") << "asetus.ini"
                              << "modem"
                              << "COM1" << QByteArray();
@@ -83,6 +85,10 @@ private slots:
         QTest::newRow("data card") << "DTP2.ini"
                                    << "card"
                                    << "COM2" << QByteArray("odota=0\r\nviive=0\r\n");
+        // The AT preset names its device by path; its waits are added like the card's.
+        QTest::newRow("AT") << "at.ini"
+                            << "modem"
+                            << "/dev/ttyUSB0" << QByteArray("odota=0\r\nviive=0\r\n");
         QTest::newRow("tcp") << "tcp.ini"
                              << "tcp"
                              << "" << QByteArray();
@@ -106,8 +112,8 @@ private slots:
         // Written over itself the file keeps its bytes.
         QVERIFY(write(d.file(profile)));
         QByteArray expected = original;
-        const qsizetype at = expected.indexOf("vuonohjaus=0\r\n");
-        expected.insert(at < 0 ? expected.size() : at + 14, added);
+        const qsizetype next = expected.indexOf("\r\n[", expected.indexOf("[Asetukset]"));
+        expected.insert(next < 0 ? expected.size() : next + 2, added);
         QCOMPARE(d.read(profile), expected);
 
         // Written to a fresh file it reads back as the same value.
@@ -192,6 +198,47 @@ private slots:
         QVERIFY(writeCommunicationSettings(s, d.file("p.ini"), true));
         QCOMPARE(d.read("p.ini"),
                  QByteArray("[Asetukset]\r\npariteetti=9\r\ndata=4\r\n[Sanomakeskus]\r\nKeskus=7\r\n"));
+    }
+
+    // A device path is opened as it is; COM1..COM4 keep their numbers (and
+    // leave any path); other names leave the port as it was.
+    void storedPortsOpen_data()
+    {
+        QTest::addColumn<QString>("portti");
+        QTest::addColumn<QString>("opens");  // what the component opens afterwards
+        QTest::addColumn<QString>("device"); // serialDeviceOf, "-" for none
+        QTest::newRow("COM2") << "COM2"
+                              << "/dev/ttyS1"
+                              << "/dev/ttyS1";
+        QTest::newRow("com4") << "com4"
+                              << "/dev/ttyS3"
+                              << "/dev/ttyS3";
+        QTest::newRow("by-id path") << "/dev/serial/by-id/usb-X-if00"
+                                    << "/dev/serial/by-id/usb-X-if00"
+                                    << "/dev/serial/by-id/usb-X-if00";
+        QTest::newRow("bare kernel name") << "ttyUSB0"
+                                          << "/dev/ttyACM9"
+                                          << "-";
+        QTest::newRow("COM7") << "COM7"
+                              << "/dev/ttyACM9"
+                              << "-";
+        QTest::newRow("empty") << ""
+                               << "/dev/ttyACM9"
+                               << "-";
+    }
+    void storedPortsOpen()
+    {
+        QFETCH(QString, portti);
+        QFETCH(QString, opens);
+        QFETCH(QString, device);
+        TempDir d;
+        Comm1 comm(d.file("no-index.ini"));
+        comm.DevicePath("/dev/ttyACM9");
+        ProfileSettings s;
+        s.portti = portti;
+        configureSerialPort(comm, s);
+        QCOMPARE(comm.devicePath(), opens);
+        QCOMPARE(serialDeviceOf(portti, comm).value_or("-"), device);
     }
 
     void lineSettings_data()

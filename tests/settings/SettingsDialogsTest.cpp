@@ -1,10 +1,13 @@
 #include "platform/Comm1.h"
 #include "platform/Cp1252.h"
+#include "platform/PtyPair.h"
+#include "platform/SerialPorts.h"
 #include "settings/Profiles.h"
 #include "settings/SalaPasswordPrompt.h"
 #include "settings/SettingsStore.h"
 #include "settings/StoredPassword.h"
 #include "settings/TCPIP.h"
+#include "settings/TcpConnectionTest.h"
 #include "settings/asetukset.h"
 #include "settings/sala.h"
 #include "support/FileSizeLimit.h"
@@ -14,6 +17,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -25,18 +29,25 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 
 namespace {
 
-// A data folder with its index file; the program's paths point at it.
+// A data folder with its index file; the program's paths point at it. COM1 to
+// COM4 lead to a pseudo-terminal, so every numbered port opens.
 struct Env {
     TempDir dir;
+    PtyPair pty;
     explicit Env(const QString& profile)
     {
         QByteArray index = "[Lumora]\r\npolku=" + dir.path().toLocal8Bit() + "\r\n";
         if (!profile.isEmpty())
             index += "Asetustiedosto=" + profile.toLocal8Bit() + "\r\n";
+        index += "[Sarjaportit]\r\n";
+        for (int n = 1; n <= 4; ++n)
+            index += "COM" + QByteArray::number(n) + "=" + pty.slavePath().toLocal8Bit() + "\r\n";
         dir.write("lumora.ini", index);
         setAppPaths(locateAppPaths(dir.path()));
     }
@@ -177,6 +188,12 @@ private slots:
         QTest::newRow("label13") << "label13"
                                  << "Numero"
                                  << "Nummer";
+        QTest::newRow("service centre number") << "Label12"
+                                               << "Viestikeskuksen numero (tyhjä: SIM-kortin oma)"
+                                               << "Meddelandecentralens nummer (tomt: SIM-kortets eget)";
+        QTest::newRow("connection test") << "testaa"
+                                         << "&Testaa yhteys"
+                                         << "&Testa anslutningen";
     }
     void editionCaptions()
     {
@@ -209,8 +226,21 @@ private slots:
         QStringList speeds;
         for (int i = 0; i < combo(&dlg, "nopeus")->count(); ++i)
             speeds << combo(&dlg, "nopeus")->itemText(i);
-        QCOMPARE(speeds, QStringList({"110", "300", "600", "1200", "2400", "9600", "14400", "19200"}));
-        QCOMPARE(combo(&dlg, "portti")->count(), 4);
+        QCOMPARE(speeds, QStringList({"110", "300", "600", "1200", "2400", "9600", "14400", "19200", "38400", "57600",
+                                      "115200"}));
+        // The port list: COM1..COM4, each telling where it leads, then every
+        // serial device of the machine with its description.
+        QComboBox* ports = combo(&dlg, "portti");
+        QStringList expected{"COM1", "COM2", "COM3", "COM4"};
+        for (const SerialPortEntry& e : availableSerialPorts())
+            expected << e.path;
+        QStringList shown;
+        for (int i = 0; i < ports->count(); ++i)
+            shown << ports->itemText(i);
+        QCOMPARE(shown, expected);
+        QCOMPARE(ports->itemData(1, Qt::ToolTipRole).toString(), env.pty.slavePath());
+        ports->setCurrentIndex(3);
+        QCOMPARE(text(&dlg, "porttiKuvaus"), env.pty.slavePath());
 
         // The TCP/IP dialog and the prompt read the same in both editions.
         TCPIP tcp;
@@ -229,12 +259,14 @@ private slots:
         QTest::addColumn<bool>("lineOptions"); // the four option groups enabled
         QTest::addColumn<bool>("modemPanel");  // panel1 shown
         QTest::addColumn<bool>("timingBoxes"); // viive, odota, ... enabled
-        QTest::newRow("own") << "asetus.ini" << true << true << true;
-        QTest::newRow("dms") << "dms.ini" << false << true << false;
-        QTest::newRow("gsm") << "gsm.ini" << false << true << false;
-        QTest::newRow("data card") << "DTP2.ini" << false << false << false;
-        QTest::newRow("no profile chosen") << "" << false << true << false;
-        QTest::newRow("case differs") << "ASETUS.INI" << false << true << false;
+        QTest::addColumn<bool>("atRows");      // service centre number shown; modem commands, delay, prefix hidden
+        QTest::newRow("own") << "asetus.ini" << true << true << true << false;
+        QTest::newRow("dms") << "dms.ini" << false << true << false << false;
+        QTest::newRow("gsm") << "gsm.ini" << false << true << false << false;
+        QTest::newRow("data card") << "DTP2.ini" << false << false << false << false;
+        QTest::newRow("AT") << "at.ini" << true << true << true << true;
+        QTest::newRow("no profile chosen") << "" << false << true << false << false;
+        QTest::newRow("case differs") << "ASETUS.INI" << false << true << false << false;
     }
     void controlsPerProfile()
     {
@@ -242,6 +274,7 @@ private slots:
         QFETCH(bool, lineOptions);
         QFETCH(bool, modemPanel);
         QFETCH(bool, timingBoxes);
+        QFETCH(bool, atRows);
         Env env(profile);
         Comm1 comm;
         asetukset dlg(comm);
@@ -258,6 +291,11 @@ private slots:
             QVERIFY(widget(&dlg, name)->isEnabled());
         for (QRadioButton* b : options(&dlg, "Option3D1"))
             QVERIFY(b->isEnabled());
+        for (const QString name : {"Label12", "viestikeskus"})
+            QCOMPARE(widget(&dlg, name)->isVisibleTo(&dlg), atRows);
+        for (const QString name : {"Frame3D1", "viive", "Label10", "etu", "Label7"})
+            QCOMPARE(widget(&dlg, name)->isVisibleTo(widget(&dlg, "panel1")), !atRows);
+        QVERIFY(widget(&dlg, "testaa")->isVisibleTo(&dlg));
         QVERIFY(dlg.isHidden());
     }
 
@@ -547,14 +585,22 @@ private slots:
     void presetsRoundTrip_data()
     {
         QTest::addColumn<QString>("profile");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("device"); // "" for the pty COMn leads to
         for (const QString p : {"dms.ini", "gsm.ini", "DTP2.ini", "asetus.ini"})
-            QTest::newRow(qPrintable(p)) << p;
+            QTest::newRow(qPrintable(p)) << p << "9600,N,8,1"
+                                         << "";
+        QTest::newRow("at.ini") << "at.ini"
+                                << "115200,N,8,1"
+                                << "/dev/ttyUSB0";
     }
     void presetsRoundTrip()
     {
         // Loading a shipped profile and pressing OK keeps every value it had;
         // a second load and OK changes nothing more.
         QFETCH(QString, profile);
+        QFETCH(QString, line);
+        QFETCH(QString, device);
         Env env(profile);
         QFile preset(QStringLiteral(LUMORA_SOURCE_DIR "/data/presets/") + profile);
         QVERIFY(preset.open(QIODevice::ReadOnly));
@@ -562,7 +608,8 @@ private slots:
         env.profile(profile, original);
         Comm1 comm;
         asetukset dlg(comm);
-        QCOMPARE(comm.Settings(), QString("9600,N,8,1"));
+        QCOMPARE(comm.Settings(), line);
+        QCOMPARE(comm.devicePath(), device.isEmpty() ? env.pty.slavePath() : device);
         dlg.OK_Click();
         QString section;
         for (const QByteArray& rawLine : original.split('\n')) {
@@ -577,6 +624,81 @@ private slots:
         const QByteArray once = env.dir.read(profile);
         dlg.OK_Click();
         QCOMPARE(env.dir.read(profile), once);
+    }
+
+    // The port is saved as typed; one that cannot be opened is named in a
+    // warning, and the dialog still closes.
+    void savedPortIsChecked_data()
+    {
+        QTest::addColumn<QString>("port"); // "pty" for the pseudo-terminal's own path
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("COMn through the index file") << "COM2"
+                                                     << "";
+        QTest::newRow("device path") << "pty"
+                                     << "";
+        QTest::newRow("missing device") << "/dev/serial/by-id/usb-None-if00" << QString(std::strerror(ENOENT));
+        QTest::newRow("not a terminal") << "/dev/null" << QString(std::strerror(ENOTTY));
+        QTest::newRow("COM7") << "COM7"
+                              << edition("nimi ei ole COM1–COM4 eikä laitteen polku",
+                                         "namnet är varken COM1–COM4 eller en enhets sökväg");
+    }
+    void savedPortIsChecked()
+    {
+        QFETCH(QString, port);
+        QFETCH(QString, reason);
+        Env env("at.ini");
+        if (port == "pty")
+            port = env.pty.slavePath();
+        ScriptedMessageBoxes boxes;
+        Comm1 comm;
+        asetukset dlg(comm);
+        dlg.show();
+        type(&dlg, "portti", port);
+        type(&dlg, "viestikeskus", "+358405202000");
+        QTest::mouseClick(dlg.findChild<QPushButton*>("OK"), Qt::LeftButton);
+        QVERIFY(dlg.isHidden());
+        QCOMPARE(env.value("at.ini", "Asetukset", "portti"), port);
+        QCOMPARE(env.value("at.ini", "Asetukset", "viestikeskus"), QString("+358405202000"));
+        QCOMPARE(boxes.count(), reason.isEmpty() ? 0 : 1);
+        if (!reason.isEmpty()) {
+            QCOMPARE(boxes.last().text, edition("Porttia %1 ei voi avata (%2). Asetukset tallennettiin silti.",
+                                                "Porten %1 kan inte öppnas (%2). Inställningarna sparades ändå.")
+                                            .arg(port, reason));
+            QCOMPARE(boxes.last().icon, MsgIcon::Exclamation);
+        }
+        if (port.startsWith('/')) // opened as it is
+            QCOMPARE(comm.devicePath(), port);
+    }
+
+    // The connection test tries the port on screen, not the saved one, and
+    // writes nothing; its window's cancel button ends a wait on a silent device.
+    void connectionTestCancelled()
+    {
+        Env env("at.ini");
+        ScriptedMessageBoxes boxes;
+        Comm1 comm;
+        asetukset dlg(comm);
+        dlg.show();
+        type(&dlg, "portti", env.pty.slavePath());
+        bool shown = false;
+        QTimer::singleShot(200, [&] {
+            auto* progress = dlg.findChild<QDialog*>("yhteystesti");
+            shown = progress && progress->isVisible();
+            QTest::mouseClick(progress->findChild<QPushButton*>("Peruuta"), Qt::LeftButton);
+        });
+        QElapsedTimer took;
+        took.start();
+        QTest::mouseClick(dlg.findChild<QPushButton*>("testaa"), Qt::LeftButton);
+        QVERIFY(shown);
+        QVERIFY(took.elapsed() < 2500);
+        QCOMPARE(boxes.count(), 1);
+        const QStringList lines = boxes.last().text.split('\n');
+        QCOMPARE(lines.first(),
+                 edition("Portti %1 (%1) avattiin.", "Porten %1 (%1) öppnades.").arg(env.pty.slavePath()));
+        QCOMPARE(lines.last(), edition("Testi keskeytettiin.", "Testet avbröts."));
+        QCOMPARE(boxes.last().icon, MsgIcon::Exclamation);
+        QVERIFY(!QFile::exists(env.dir.file("at.ini")));
+        QVERIFY(!comm.PortOpen());
     }
 
     void noProfileChosenWritesNoFile()
@@ -706,6 +828,42 @@ private slots:
         struct stat st {};
         ::stat(QFile::encodeName(env.dir.file("tcp.ini")).constData(), &st);
         QCOMPARE(st.st_mode & 0777, mode_t(0600));
+    }
+
+    // The test button is there once the program installed the TCP/IP test; it
+    // passes what the boxes hold (the stored password while the box is empty),
+    // shows the report and writes nothing.
+    void tcpConnectionTest()
+    {
+        Env env("tcp.ini");
+        const QByteArray file = cp1252::encode("[Asetukset]\r\nVersioId=" + EncodeStoredText("tallessa") + "\r\n");
+        env.profile("tcp.ini", file);
+        ScriptedMessageBoxes boxes;
+        QVERIFY(TCPIP().findChild<QPushButton*>("testaa")->isHidden());
+        QList<TcpProbeRequest> asked;
+        setTcpConnectionTest([&](const TcpProbeRequest& r, const std::atomic<bool>&) {
+            asked << r;
+            return ConnectionTestReport{asked.size() == 1, false, {"rivi 1", "rivi 2"}};
+        });
+        TCPIP tcp;
+        tcp.show();
+        type(&tcp, "palvelin", "gw.example:2775");
+        type(&tcp, "käyttäjänimi", "lumora");
+        QTest::mouseClick(tcp.findChild<QPushButton*>("testaa"), Qt::LeftButton);
+        type(&tcp, "salasana", "kirjoitus");
+        QTest::mouseClick(tcp.findChild<QPushButton*>("testaa"), Qt::LeftButton);
+        setTcpConnectionTest(nullptr);
+        QCOMPARE(asked.size(), 2);
+        QCOMPARE(asked[0].server, QString("gw.example:2775"));
+        QCOMPARE(asked[0].userName, QString("lumora"));
+        QCOMPARE(asked[0].password, QString("tallessa"));
+        QCOMPARE(asked[1].password, QString("kirjoitus"));
+        QCOMPARE(boxes.count(), 2);
+        QCOMPARE(boxes.shown()[0].text, QString("rivi 1\nrivi 2"));
+        QCOMPARE(boxes.shown()[0].icon, MsgIcon::Information);
+        QCOMPARE(boxes.shown()[1].icon, MsgIcon::Exclamation);
+        QCOMPARE(boxes.last().caption, edition("Yhteyden testi", "Anslutningstest"));
+        QCOMPARE(env.dir.read("tcp.ini"), file);
     }
 
     void tcpCancelClearAndFocus()
