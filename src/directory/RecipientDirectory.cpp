@@ -307,6 +307,18 @@ int RecipientDirectory::rewriteWholeFile(qint16 mode)
     QFile out;
     if (!openTemp(out))
         return 0;
+    // Writes to the temporary file; a failed write removes it and is reported,
+    // and the directory file stays as it was.
+    const auto writeOut = [&](const QByteArray& bytes) {
+        errno = 0;
+        if (out.write(bytes) == bytes.size())
+            return true;
+        const QString reason = reasonOf(out, errno);
+        out.close();
+        QFile::remove(tempPath());
+        reportWriteFailure(reason);
+        return false;
+    };
 
     int count = 0;
     QByteArray pending;
@@ -361,14 +373,8 @@ int RecipientDirectory::rewriteWholeFile(qint16 mode)
         }
         pending.remove(0, usable);
         if (written.size() >= kChunkRecords * kSize || end) {
-            errno = 0;
-            if (out.write(written) != written.size()) {
-                const QString reason = reasonOf(out, errno);
-                out.close();
-                QFile::remove(tempPath());
-                reportWriteFailure(reason);
+            if (!writeOut(written))
                 return 0;
-            }
             written.clear();
         }
     }
@@ -377,14 +383,8 @@ int RecipientDirectory::rewriteWholeFile(qint16 mode)
         for (qsizetype at = 0; at + kSize <= m_append.size(); at += kSize)
             if (RecipientRecord::markOfBytes(m_append.constData() + at) != 0)
                 ++count;
-        errno = 0;
-        if (out.write(m_append) != m_append.size()) {
-            const QString reason = reasonOf(out, errno);
-            out.close();
-            QFile::remove(tempPath());
-            reportWriteFailure(reason);
+        if (!writeOut(m_append))
             return 0;
-        }
     }
     if (!replaceFileWithTemp(out))
         return 0;

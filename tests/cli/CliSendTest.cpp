@@ -150,6 +150,49 @@ private slots:
         QCOMPARE(sim.accepted().value(0)["text"].toString(), QString("Kuoro alkaa klo 18"));
     }
 
+    // The AT profile through the simulated phone whose SIM asks for its PIN:
+    // the PIN from --pin-file unlocks it and the message arrives as typed; with
+    // no file and no terminal to ask on, nothing is sent.
+    void phoneSend_data()
+    {
+        QTest::addColumn<bool>("pinFile");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("PIN from its file") << true << 0 << QString();
+        QTest::newRow("no PIN to give") << false << 2 << "SIM-kortti pyytää PIN-koodia";
+    }
+    void phoneSend()
+    {
+        QFETCH(bool, pinFile);
+        QFETCH(int, code);
+        QFETCH(QString, said);
+        Home home;
+        QVERIFY(home.ok());
+        Simulator sim({"--device", "phone", "--sim", "pin", "--pin", "1234"});
+        QVERIFY2(sim.started(), qPrintable(sim.errors()));
+        QVERIFY(home.mapPort(sim.device()));
+        QVERIFY(WriteSetting("Asetukset", "portti", "COM1", home.data("at.ini")));
+        home.write("pin", "1234\n");
+        QStringList args{"--profile", "at.ini",         "--to",     "0401234567",
+                         "--message", "Kuoro {klo 18}", "--sender", "401234567"};
+        if (pinFile)
+            args << "--pin-file" << home.file("pin");
+        const Result r = home.send(args);
+        QVERIFY2(r.code == code, qPrintable(r.err));
+        QVERIFY2(r.err.contains(said), qPrintable(r.err));
+        QList<QJsonObject> messages = sim.accepted();
+        messages.removeIf([](const QJsonObject& o) { return o["event"].toString() != "message"; });
+        if (code != 0) {
+            QCOMPARE(messages.size(), 0);
+            return;
+        }
+        QCOMPARE(r.out, QStringList{kFinnish.accepted + kAnna});
+        QVERIFY2(loggedAs(home.logLines(), r.out), qPrintable(home.logLines().join('\n')));
+        QCOMPARE(messages.size(), 1);
+        QCOMPARE(messages[0]["text"].toString(), QString("Kuoro {klo 18}"));
+        QCOMPARE(messages[0]["coding"].toString(), QString("gsm7"));
+    }
+
     // Ctrl-C or a kill while the modem connects ends the send as the panel's
     // cancel does: the recipient listed as not sent, nothing logged, status 2.
     void interruptCancelsTheSend()
@@ -305,7 +348,9 @@ private slots:
         QTest::newRow("data card") << "DTP2.ini" << QStringList{"> at*c<CR>",       kAnna,          "> send<CR>",
                                                                 "> 0401234567<CR>", "> Hei {<SUB>", "> Exit<CR>"};
         QTest::newRow("gateway") << "tcp.ini" << QStringList{"viesti.dat:", "$$$.dat:", "  0401234567"};
-        QTest::newRow("phone") << "at.ini" << QStringList{"> AT+CMGF=0<CR>", kAnna, "> AT+CMGS=", "<SUB>"};
+        QTest::newRow("phone") << "at.ini"
+                               << QStringList{"> AT+CMGF=0<CR>", kAnna, "> AT+CMGS=19<CR>",
+                                              "> 0011000A8140103254760000AA06C8721AB44101<SUB>"};
     }
     void dryRun()
     {
