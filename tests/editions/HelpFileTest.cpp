@@ -102,7 +102,7 @@ private slots:
              {m.label4Suffix, m.pane,          m.Label1,     m.log,        m.Command3D5, m.Command3D2,   m.Command3D1,
               m.Label5,       m.lähetä,        m.Command3D3, m.Command3D4, m.Tiedosto,   m.asetu,        m.dms,
               m.gsm,          m.omatasetukset, m.nimmari,    m.poista,     m.lope,       m.vakioviestit, m.miten,
-              m.tieto,        m.apua,          m.tuo,        m.vie,        m.merkitse})
+              m.tieto,        m.apua,          m.tuo,        m.vie,        m.merkitse,   m.puhelin})
             QTest::newRow(qPrintable("main window: " + t)) << shown(t);
         const SendTexts& s = sendTexts();
         for (const QString& t : {s.accepted, s.refused, s.noAcknowledgement, s.noConnection, s.notSent, s.nothingMarked,
