@@ -46,6 +46,10 @@ public:
         m_env.insert("XDG_CONFIG_HOME", m_dir.path() + "conf");
         m_env.insert("XDG_DATA_HOME", m_dir.path() + "data");
         m_env.insert("LC_ALL", "C.UTF-8");
+        // The gateway library of this build. The program's run path names it
+        // too, but under the address sanitizer dlopen is called from the
+        // sanitizer's runtime, whose run path is not the program's.
+        m_env.insert("LD_LIBRARY_PATH", SENDUAL_DIR);
         QProcess firstRun;
         firstRun.setProcessEnvironment(m_env);
         firstRun.start("bash", {QStringLiteral(FIRST_RUN_SCRIPT)});
