@@ -59,6 +59,7 @@ struct ShellTexts {
     QString helpLanguage;  // "fi" or "sv": lumora_fi.hlp or lumora_sv.hlp
     QString topicSettings; // the communication settings dialog
     QString topicTcpip;    // the TCP/IP settings and the password prompt
+    QString topicPhone;    // the phone profile and its PIN prompt
     QString topicNickname;
     QString topicStandard; // the standard messages
     QString topicLog;

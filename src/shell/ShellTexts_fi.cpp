@@ -62,6 +62,7 @@ const ShellTexts& shellTexts()
         .helpLanguage = QStringLiteral("fi"),
         .topicSettings = QStringLiteral("asetukset"),
         .topicTcpip = QStringLiteral("tcpip"),
+        .topicPhone = QStringLiteral("puhelin"),
         .topicNickname = QStringLiteral("nimimerkki"),
         .topicStandard = QStringLiteral("vakioviestit"),
         .topicLog = QStringLiteral("loki"),

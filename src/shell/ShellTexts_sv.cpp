@@ -63,6 +63,7 @@ const ShellTexts& shellTexts()
         .helpLanguage = QStringLiteral("sv"),
         .topicSettings = QStringLiteral("installningar"),
         .topicTcpip = QStringLiteral("tcpip"),
+        .topicPhone = QStringLiteral("telefon"),
         .topicNickname = QStringLiteral("signatur"),
         .topicStandard = QStringLiteral("standard"),
         .topicLog = QStringLiteral("logg"),

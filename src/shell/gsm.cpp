@@ -206,6 +206,9 @@ QString gsm::helpTopicFor(const QWidget* window) const
         return QString();
     if (window->inherits("asetukset"))
         return t.topicSettings;
+    // The password prompt serves the SIM's PIN too, as the window named "pin".
+    if (window->inherits("sala") && window->objectName() == QLatin1String("pin"))
+        return t.topicPhone;
     if (window->inherits("TCPIP") || window->inherits("sala"))
         return t.topicTcpip;
     if (window->inherits("nmerkki"))

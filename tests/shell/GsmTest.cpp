@@ -933,6 +933,7 @@ private slots:
                                 << "tcpip";
         QTest::newRow("password") << "sala"
                                   << "tcpip";
+        QTest::newRow("PIN") << "sala#pin" << pick("puhelin", "telefon");
         QTest::newRow("nickname") << "nmerkki" << pick("nimimerkki", "signatur");
         QTest::newRow("standard messages") << "vakiov" << pick("vakioviestit", "standard");
         QTest::newRow("log") << "Loki" << pick("loki", "logg");
@@ -941,16 +942,21 @@ private slots:
     {
         QFETCH(QString, window);
         QFETCH(QString, topic);
+        // "class#name": the window of that class with that object name.
+        const QString name = window.section('#', 1);
+        window = window.section('#', 0, 0);
         Env env;
         const QString own = env.data.file(pick("lumora_fi.hlp", "lumora_sv.hlp"));
         env.data.write(pick("lumora_fi.hlp", "lumora_sv.hlp"), "<p>ohje</p>");
         auto w = env.load();
         new vakiov(env.data.path(), w.get());
         new sala(w.get());
+        (new sala(w.get()))->setObjectName("pin"); // the SIM PIN prompt of the phone profile
         new Loki(sendLog(), w.get());
         QWidget* target = w.get();
         for (QWidget* child : w->findChildren<QWidget*>())
-            if (child->isWindow() && child->inherits(window.toLatin1().constData()))
+            if (child->isWindow() && child->inherits(window.toLatin1().constData()) &&
+                (child->objectName() == "pin") == (name == "pin"))
                 target = child;
         QCOMPARE(QString::fromLatin1(target->metaObject()->className()), window);
         target->show();
