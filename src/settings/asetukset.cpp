@@ -133,28 +133,31 @@ void asetukset::buildForm()
     modem->addWidget(m_alustus, 2, 1, 1, 2);
     p1->addWidget(frame3D1, 0, 0, 1, 3);
 
-    // One row each: label, box, unit label.
+    // One row each: label, box, unit label; returns the row's widgets.
     auto timing = [&](int row, const QString& labelName, const QString& text, QLineEdit*& edit, const QString& name,
                       const QString& unitName, const QString& unit) {
         edit = box(name, m_panel1);
-        p1->addWidget(label(labelName, text, m_panel1), row, 0);
-        p1->addWidget(edit, row, 1);
+        QList<QWidget*> widgets{label(labelName, text, m_panel1), edit};
         if (!unitName.isEmpty())
-            p1->addWidget(label(unitName, unit, m_panel1), row, 2);
+            widgets << label(unitName, unit, m_panel1);
+        for (int column = 0; column < widgets.size(); ++column)
+            p1->addWidget(widgets[column], row, column);
+        return widgets;
     };
     timing(1, QStringLiteral("Label6"), t.Label6, m_Aikakatkaisu, QStringLiteral("Aikakatkaisu"),
            QStringLiteral("sekunnissa"), t.sekunnissa);
-    timing(2, QStringLiteral("Label10"), t.Label10, m_viive, QStringLiteral("viive"), QStringLiteral("Label9"),
-           t.Label9);
+    m_notForPhone = {frame3D1};
+    m_notForPhone << timing(2, QStringLiteral("Label10"), t.Label10, m_viive, QStringLiteral("viive"),
+                            QStringLiteral("Label9"), t.Label9);
     timing(3, QStringLiteral("Label8"), t.Label8, m_odota, QStringLiteral("odota"), QStringLiteral("Label11"),
            t.Label11);
-    timing(4, QStringLiteral("Label7"), t.Label7, m_etu, QStringLiteral("etu"), QString(), QString());
+    m_notForPhone << timing(4, QStringLiteral("Label7"), t.Label7, m_etu, QStringLiteral("etu"), QString(), QString());
     // The AT profile's own row, shown only for it.
-    timing(5, QStringLiteral("Label12"), t.viestikeskus, m_viestikeskus, QStringLiteral("viestikeskus"), QString(),
-           QString());
+    m_phoneOnly = timing(5, QStringLiteral("Label12"), t.viestikeskus, m_viestikeskus, QStringLiteral("viestikeskus"),
+                         QString(), QString());
     limitTypedLength(m_viestikeskus, 32);
-    for (const char* name : {"Label12", "viestikeskus"})
-        m_panel1->findChild<QWidget*>(QLatin1String(name))->hide();
+    for (QWidget* w : m_phoneOnly)
+        w->hide();
     limitTypedLength(m_Aikakatkaisu, 3);
     limitTypedLength(m_viive, 3);
     root->addWidget(m_panel1);
@@ -181,7 +184,7 @@ void asetukset::buildForm()
     auto* ok = named(new QPushButton(QStringLiteral("&OK"), this), QStringLiteral("OK"));
     auto* peruuta = named(new QPushButton(t.Peruuta, this), QStringLiteral("Peruuta"));
     auto* command1 = named(new QPushButton(t.Command1, this), QStringLiteral("Command1"));
-    auto* testaa = named(new QPushButton(t.testaa, this), QStringLiteral("testaa"));
+    auto* testaa = m_testaa = named(new QPushButton(t.testaa, this), QStringLiteral("testaa"));
     ok->setDefault(true);
     for (auto [button, handler] : {std::pair{ok, &asetukset::OK_Click},
                                    {peruuta, &asetukset::Peruuta_Click},
@@ -219,10 +222,10 @@ void asetukset::LoadSettingsDialog()
     // they were loaded with); its service centre number has a row of its own.
     m_atProfile = m_settingsPath == folder + QStringLiteral("at.ini");
     if (m_atProfile) {
-        for (const char* name : {"Frame3D1", "Label10", "viive", "Label9", "Label7", "etu"})
-            m_panel1->findChild<QWidget*>(QLatin1String(name))->hide();
-        for (const char* name : {"Label12", "viestikeskus"})
-            m_panel1->findChild<QWidget*>(QLatin1String(name))->show();
+        for (QWidget* w : m_notForPhone)
+            w->hide();
+        for (QWidget* w : m_phoneOnly)
+            w->show();
     } else if (m_settingsPath != folder + QStringLiteral("asetus.ini")) {
         const auto disable = [](const auto& group) {
             for (auto* b : group)
@@ -328,11 +331,10 @@ void asetukset::warnAboutPort(const QString& portti)
 void asetukset::testaa_Click()
 {
     SerialConnectionTest test(settingsOfControls(), m_atProfile);
-    auto* button = findChild<QPushButton*>(QStringLiteral("testaa"));
-    button->setEnabled(false);
+    m_testaa->setEnabled(false);
     runConnectionTest(
         this, [&] { return test.run(); }, [&] { test.cancel(); });
-    button->setEnabled(true);
+    m_testaa->setEnabled(true);
 }
 
 void asetukset::Peruuta_Click() { hide(); }

@@ -2,6 +2,7 @@
 #include "settings/SettingsControlTexts.h"
 
 #include <QDialog>
+#include <QList>
 
 #include <array>
 #include <utility>
@@ -12,6 +13,7 @@ class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QRadioButton;
 struct ProfileSettings;
 
@@ -85,6 +87,9 @@ private:
     QLineEdit* m_odota = nullptr;
     QLineEdit* m_etu = nullptr;
     QLineEdit* m_viestikeskus = nullptr;
+    QList<QWidget*> m_notForPhone; // modem commands, delay and sender prefix: hidden in the AT profile
+    QList<QWidget*> m_phoneOnly;   // the service centre row: shown only in the AT profile
+    QPushButton* m_testaa = nullptr;
 
     QFrame* m_panel2 = nullptr;
     std::array<QRadioButton*, 4> m_Option3D1{};
