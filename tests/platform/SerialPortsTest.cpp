@@ -4,11 +4,30 @@
 #include "platform/PtyPair.h"
 #include "support/TempDir.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTest>
 
 #include <cerrno>
 #include <cstring>
+
+namespace {
+// Device nodes in `d` (an empty name: none, the link left dangling) and their
+// links under by-id (an empty link name: none).
+bool devicesWithStableNames(const TempDir& d, const QList<std::pair<QString, QString>>& nodesAndLinks)
+{
+    if (!QDir().mkpath(d.file("by-id")))
+        return false;
+    for (const auto& [node, link] : nodesAndLinks) {
+        if (!node.isEmpty())
+            d.write(node, "");
+        const QString target = d.file(node.isEmpty() ? QStringLiteral("gone") : node);
+        if (!link.isEmpty() && !QFile::link(target, d.file("by-id/" + link)))
+            return false;
+    }
+    return true;
+}
+} // namespace
 
 class SerialPortsTest : public QObject {
     Q_OBJECT
@@ -16,12 +35,9 @@ private slots:
     void stableNamesPointAtTheirNodes()
     {
         TempDir d;
-        d.write("ttyACM0", "");
-        d.write("ttyUSB3", "");
-        QVERIFY(QDir().mkpath(d.file("by-id")));
-        QVERIFY(QFile::link(d.file("ttyACM0"), d.file("by-id/usb-Phone_Maker_Model_123-if00")));
-        QVERIFY(QFile::link(d.file("ttyUSB3"), d.file("by-id/usb-Modem_X-if02-port0")));
-        QVERIFY(QFile::link(d.file("gone"), d.file("by-id/usb-Unplugged"))); // a link left behind
+        QVERIFY(devicesWithStableNames(d, {{"ttyACM0", "usb-Phone_Maker_Model_123-if00"},
+                                           {"ttyUSB3", "usb-Modem_X-if02-port0"},
+                                           {"", "usb-Unplugged"}})); // a link left behind
         const QHash<QString, QString> names = stableSerialNames(d.file("by-id"));
         QCOMPARE(names.size(), 2);
         QCOMPARE(names.value(QFileInfo(d.file("ttyACM0")).canonicalFilePath()),
@@ -35,10 +51,7 @@ private slots:
     void entriesPreferStableNames()
     {
         TempDir d;
-        d.write("ttyACM0", "");
-        d.write("ttyS0", "");
-        QVERIFY(QDir().mkpath(d.file("by-id")));
-        QVERIFY(QFile::link(d.file("ttyACM0"), d.file("by-id/usb-Phone_Maker-if00")));
+        QVERIFY(devicesWithStableNames(d, {{"ttyACM0", "usb-Phone_Maker-if00"}, {"ttyS0", ""}}));
         const QList<SerialPortEntry> entries = serialPortEntries(
             {{d.file("ttyS0"), "", "", "ttyS0"}, {d.file("ttyACM0"), "Phone Maker", "Phone Maker", "ttyACM0"}},
             d.file("by-id"));
