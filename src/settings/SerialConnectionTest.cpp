@@ -1,5 +1,6 @@
 #include "settings/SerialConnectionTest.h"
 
+#include "platform/AtAnswer.h"
 #include "platform/Clock.h"
 #include "platform/Comm1.h"
 #include "platform/Logging.h"
@@ -10,15 +11,8 @@
 
 namespace {
 
-// The final result codes of an AT command (verbose form).
-bool isFinalError(const QString& line)
-{
-    return line == QLatin1String("ERROR") || line.startsWith(QLatin1String("+CME ERROR")) ||
-           line.startsWith(QLatin1String("+CMS ERROR"));
-}
-
-// The value of an information line "+NAME: value", or nothing when the answer
-// holds no such line.
+// The value of the information line "+NAME: value", or nothing when the
+// answer holds no such line.
 std::optional<QString> valueOf(const QStringList& lines, const QString& name)
 {
     const QString prefix = name + QLatin1Char(':');
@@ -81,20 +75,17 @@ SerialConnectionTest::Answer SerialConnectionTest::ask(Comm1& comm, const QByteA
     QByteArray received;
     for (;;) {
         received += comm.Input();
-        // Lines end in CR LF; an echo ends in CR alone. Only whole lines count.
-        QStringList lines;
-        const qsizetype end = received.lastIndexOf('\n');
-        for (const QByteArray& raw : received.left(end + 1).split('\n')) {
-            const QString line = QString::fromLatin1(raw).remove(QLatin1Char('\r')).trimmed();
-            if (!line.isEmpty() && line != QLatin1String(command))
-                lines << line;
-        }
-        if (!lines.isEmpty() && (lines.last() == QLatin1String("OK") || isFinalError(lines.last()))) {
-            const bool ok = lines.last() == QLatin1String("OK");
-            if (ok)
-                lines.removeLast();
-            *text = lines;
-            return ok ? Answer::Ok : Answer::Error;
+        const AtAnswer answer = parseAtAnswer(received);
+        if (answer.final != AtAnswer::Final::None) {
+            // The device echoes the command (the test does not turn that off).
+            text->clear();
+            for (const QByteArray& line : answer.lines)
+                if (line != command)
+                    *text << QString::fromLatin1(line);
+            if (answer.final == AtAnswer::Final::Ok)
+                return Answer::Ok;
+            *text << QString::fromLatin1(answer.finalLine);
+            return Answer::Error;
         }
         if (m_cancelled)
             return Answer::Cancelled;
